@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the host tests, then the Win32 tests under Wine.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh || exit 1
+
+failed=()
+step() {
+    local name=$1
+    shift
+    echo "=== $name"
+    "$@" || failed+=("$name")
+}
+
+jobs=$(nproc)
+step "host build" cmake -S . -B build/host -G Ninja
+step "host build" cmake --build build/host -j "$jobs"
+step "host tests" ctest --test-dir build/host -V -j 2
+step "win32 build" cmake -S . -B build/win32 -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake
+step "win32 build" cmake --build build/win32 -j "$jobs"
+step "wine tests" ctest --test-dir build/win32 -V
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "All builds and tests passed."

@@ -1,0 +1,513 @@
+#include "platform/fake/fake_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vl::os::fake {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kErrorDirectory = 267;
+constexpr std::uint32_t kErrorDirNotEmpty = 145;
+constexpr std::uint32_t kErrorInvalidHandle = 6;
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::vector<std::string> Components(const std::string& rest) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : rest + '\\') {
+        if (!IsSeparator(c)) {
+            part += c;
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    return parts;
+}
+
+// The existing entry of the folder whose name equals the component without regard to case, or
+// the component itself.
+std::string MatchCase(const std::string& folder, const std::string& component) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return component;
+    std::string found = component;
+    const std::string wanted = Lower(component);
+    while (dirent* entry = readdir(dir)) {
+        if (Lower(entry->d_name) == wanted) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+bool HostExists(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0;
+}
+
+bool HostIsFolder(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HostIsFile(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string HostParent(const std::string& host) {
+    return fs::path(host).parent_path().string();
+}
+
+// Windows tells a missing entry in an existing folder from a missing folder on the way.
+std::uint32_t MissingError(const std::string& host) {
+    return HostIsFolder(HostParent(host)) ? kErrorFileNotFound : kErrorPathNotFound;
+}
+
+bool IsShortName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) return false;
+    const std::string base = name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    for (char c : name)
+        if (c == ' ' || c == '+' || c == ',' || c == ';' || c == '=' || c == '[' || c == ']')
+            return false;
+    return true;
+}
+
+// The 8.3 form the file system would give a long name: the first six characters of the base,
+// "~1", and the first three of the extension, in capitals.
+std::string ShortName(const std::string& name) {
+    if (IsShortName(name)) return name;
+    const std::size_t dot = name.rfind('.');
+    auto clean = [](const std::string& s, std::size_t limit) {
+        std::string out;
+        for (char c : s) {
+            if (c == ' ' || c == '.') continue;
+            if (out.size() == limit) break;
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return out;
+    };
+    std::string result = clean(dot == std::string::npos ? name : name.substr(0, dot), 6) + "~1";
+    if (dot != std::string::npos) result += "." + clean(name.substr(dot + 1), 3);
+    return result;
+}
+
+}  // namespace
+
+// A stream of the buffered file library over a host file, with injected failures.
+class FakeFiles::Stream final : public FileStream {
+  public:
+    Stream(FakeFiles& owner, std::FILE* file, std::string path)
+        : owner_(owner), file_(file), path_(std::move(path)) {
+        owner_.openStreams_.insert(this);
+    }
+    ~Stream() override { close(); }
+
+    bool putByte(unsigned char byte) override {
+        if (file_ == nullptr || owner_.injected("putByte", path_.c_str())) return false;
+        return std::fputc(byte, file_) != EOF;
+    }
+    std::size_t write(const void* data, std::size_t n) override {
+        if (file_ == nullptr || owner_.injected("write", path_.c_str())) return 0;
+        return std::fwrite(data, 1, n, file_);
+    }
+    std::size_t read(void* data, std::size_t n) override {
+        if (file_ == nullptr || owner_.injected("read", path_.c_str())) return 0;
+        return std::fread(data, 1, n, file_);
+    }
+    int getByte() override {
+        if (file_ == nullptr || owner_.injected("getByte", path_.c_str())) return -1;
+        return std::fgetc(file_);
+    }
+    bool close() override {
+        if (file_ == nullptr) return true;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        owner_.openStreams_.erase(this);
+        return closed && !owner_.injected("closeStream", path_.c_str());
+    }
+
+  private:
+    FakeFiles& owner_;
+    std::FILE* file_;
+    std::string path_;
+};
+
+FakeFiles::FakeFiles(FaultPlan& faults) : faults_(faults) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/vl-fake-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make the sandbox");
+    sandbox_ = pattern;
+    addDrive('C');
+    makeFolder(systemFolder);
+}
+
+FakeFiles::~FakeFiles() {
+    closeAllStreams();
+    for (std::string* handle : handles_)
+        delete handle;
+    std::error_code ignored;
+    fs::remove_all(sandbox_, ignored);
+}
+
+std::uint32_t FakeFiles::resolve(const std::string& path, std::string& host) const {
+    if (path.size() < 3 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':' ||
+        !IsSeparator(path[2]))
+        return kErrorInvalidName;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    if (drives_.count(letter) == 0) return kErrorPathNotFound;
+    host = sandbox_ + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (const std::string& component : Components(path.substr(3)))
+        host += "/" + MatchCase(host, component);
+    return 0;
+}
+
+std::string FakeFiles::hostPath(const std::string& path) const {
+    std::string host;
+    return resolve(path, host) == 0 ? host : std::string();
+}
+
+bool FakeFiles::fail(std::uint32_t error) {
+    lastError_ = error;
+    return false;
+}
+
+bool FakeFiles::injected(const char* op, const char* argument) {
+    if (auto error = faults_.next(op, argument)) {
+        lastError_ = *error;
+        return true;
+    }
+    return false;
+}
+
+bool FakeFiles::writable(const std::string& host, std::uint32_t& error) const {
+    const std::string relative = host.substr(sandbox_.size() + 1);
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(relative[0])));
+    auto drive = drives_.find(letter);
+    if (drive != drives_.end() && drive->second.readOnly) {
+        error = kErrorAccessDenied;
+        return false;
+    }
+    if (readOnly_.count(host) != 0) {
+        error = kErrorAccessDenied;
+        return false;
+    }
+    if (inUse_.count(host) != 0) {
+        error = kErrorSharingViolation;
+        return false;
+    }
+    return true;
+}
+
+bool FakeFiles::createFolder(const char* path) {
+    if (injected("createFolder", path)) return false;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) return fail(error);
+    if (HostExists(host)) return fail(kErrorAlreadyExists);  // a file in the way answers so too
+    if (!HostIsFolder(HostParent(host))) return fail(kErrorPathNotFound);
+    std::uint32_t error = 0;
+    if (!writable(host, error)) return fail(error);
+    if (mkdir(host.c_str(), 0777) != 0) return fail(kErrorAccessDenied);
+    return true;
+}
+
+bool FakeFiles::removeFolder(const char* path) {
+    if (injected("removeFolder", path)) return false;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) return fail(error);
+    if (!HostExists(host)) return fail(MissingError(host));
+    if (!HostIsFolder(host)) return fail(kErrorDirectory);
+    if (!fs::is_empty(host)) return fail(kErrorDirNotEmpty);
+    std::uint32_t error = 0;
+    if (!writable(host, error)) return fail(error);
+    if (rmdir(host.c_str()) != 0) return fail(kErrorAccessDenied);
+    return true;
+}
+
+bool FakeFiles::deleteFile(const char* path) {
+    if (injected("deleteFile", path)) return false;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) return fail(error);
+    if (!HostExists(host)) return fail(MissingError(host));
+    if (HostIsFolder(host)) return fail(kErrorAccessDenied);
+    std::uint32_t error = 0;
+    if (!writable(host, error)) return fail(error);
+    if (unlink(host.c_str()) != 0) return fail(kErrorAccessDenied);
+    times_.erase(host);
+    return true;
+}
+
+std::unique_ptr<FileStream> FakeFiles::openStream(const char* path, const char* mode) {
+    if (injected("openStream", path)) return nullptr;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) {
+        fail(error);
+        return nullptr;
+    }
+    const bool writing = std::strpbrk(mode, "wa+") != nullptr;
+    if (HostIsFolder(host)) {
+        fail(kErrorAccessDenied);
+        return nullptr;
+    }
+    std::uint32_t error = 0;
+    if (writing && !writable(host, error)) {
+        fail(error);
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(host.c_str(), mode);
+    if (file == nullptr) {
+        fail(MissingError(host));
+        return nullptr;
+    }
+    if (writing) times_.erase(host);
+    return std::make_unique<Stream>(*this, file, path);
+}
+
+FileHandle FakeFiles::openExistingForWrite(const char* path) {
+    if (injected("openExistingForWrite", path)) return kInvalidFileHandle;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) {
+        fail(error);
+        return kInvalidFileHandle;
+    }
+    if (!HostExists(host)) {
+        fail(MissingError(host));
+        return kInvalidFileHandle;
+    }
+    std::uint32_t error = kErrorAccessDenied;
+    if (!HostIsFile(host) || !writable(host, error)) {
+        fail(error);
+        return kInvalidFileHandle;
+    }
+    auto* handle = new std::string(host);
+    handles_.insert(handle);
+    return handle;
+}
+
+bool FakeFiles::setFileTimes(FileHandle file, FileTime creation, FileTime lastWrite) {
+    auto* handle = static_cast<std::string*>(file);
+    if (handles_.count(handle) == 0) return fail(kErrorInvalidHandle);
+    if (injected("setFileTimes", handle->c_str())) return false;
+    times_[*handle] = {creation, lastWrite};
+    return true;
+}
+
+bool FakeFiles::closeHandle(FileHandle file) {
+    auto* handle = static_cast<std::string*>(file);
+    if (handles_.count(handle) == 0) return fail(kErrorInvalidHandle);
+    handles_.erase(handle);
+    const bool failed = injected("closeHandle", handle->c_str());
+    delete handle;
+    return !failed;
+}
+
+bool FakeFiles::findFile(const char* path) {
+    if (injected("findFile", path)) return false;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) return fail(error);
+    if (!HostExists(host)) return fail(MissingError(host));
+    return true;
+}
+
+bool FakeFiles::copyFile(const char* from, const char* to, bool failIfExists) {
+    if (injected("copyFile", to)) return false;
+    std::string source, target;
+    if (std::uint32_t error = resolve(from, source)) return fail(error);
+    if (std::uint32_t error = resolve(to, target)) return fail(error);
+    if (!HostIsFile(source)) return fail(MissingError(source));
+    if (HostExists(target) && failIfExists) return fail(kErrorFileExists);
+    if (!HostIsFolder(HostParent(target))) return fail(kErrorPathNotFound);
+    std::uint32_t error = 0;
+    if (!writable(target, error)) return fail(error);
+    std::error_code failed;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, failed);
+    if (failed) return fail(kErrorAccessDenied);
+    auto time = times_.find(source);
+    if (time != times_.end()) times_[target] = time->second;
+    return true;
+}
+
+bool FakeFiles::moveFile(const char* from, const char* to, std::uint32_t flags) {
+    if (injected("moveFile", from)) return false;
+    if (flags & kMoveFileDelayUntilReboot) {
+        pendingRenames.emplace_back(from, to == nullptr ? "" : to);
+        return true;
+    }
+    std::string source, target;
+    if (std::uint32_t error = resolve(from, source)) return fail(error);
+    if (std::uint32_t error = resolve(to, target)) return fail(error);
+    if (!HostExists(source)) return fail(MissingError(source));
+    if (HostExists(target) && !(flags & kMoveFileReplaceExisting)) return fail(kErrorAlreadyExists);
+    if (std::rename(source.c_str(), target.c_str()) != 0) return fail(kErrorAccessDenied);
+    return true;
+}
+
+std::uint32_t FakeFiles::copyOut(const std::string& text, char* out, std::uint32_t capacity) {
+    if (text.size() + 1 > capacity) return static_cast<std::uint32_t>(text.size() + 1);
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return static_cast<std::uint32_t>(text.size());
+}
+
+std::uint32_t FakeFiles::shortPath(const char* path, char* out, std::uint32_t capacity) {
+    if (injected("shortPath", path)) return 0;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) return fail(error), 0;
+    if (!HostExists(host)) return fail(MissingError(host)), 0;
+    // Rebuild the path from the names as stored, each in its short form.
+    const std::string text(path);
+    std::string result = text.substr(0, 3);
+    std::string walk =
+        sandbox_ + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    bool first = true;
+    for (const std::string& component : Components(text.substr(3))) {
+        const std::string stored = MatchCase(walk, component);
+        walk += "/" + stored;
+        if (!first) result += '\\';
+        result += ShortName(stored);
+        first = false;
+    }
+    if (!text.empty() && IsSeparator(text.back()) && !first) result += '\\';
+    return copyOut(result, out, capacity);
+}
+
+std::uint32_t FakeFiles::systemDirectory(char* out, std::uint32_t capacity) {
+    if (injected("systemDirectory", "")) return 0;
+    return copyOut(systemFolder, out, capacity);
+}
+
+std::uint32_t FakeFiles::windowsDirectory(char* out, std::uint32_t capacity) {
+    if (injected("windowsDirectory", "")) return 0;
+    return copyOut(windowsFolder, out, capacity);
+}
+
+bool FakeFiles::diskFreeSpace(const char* root, DiskFreeSpace& out) {
+    if (injected("diskFreeSpace", root)) return false;
+    const std::string text(root);
+    if (text.size() != 3 || text[1] != ':' || !IsSeparator(text[2])) return fail(kErrorInvalidName);
+    auto drive = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+    if (drive == drives_.end()) return fail(kErrorPathNotFound);
+    out = drive->second.space;
+    return true;
+}
+
+void FakeFiles::addDrive(char letter, DiskFreeSpace space) {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    drives_[letter].space = space;
+    fs::create_directories(sandbox_ + "/" + static_cast<char>(std::tolower(letter)));
+}
+
+void FakeFiles::setDriveReadOnly(char letter, bool readOnly) {
+    drives_.at(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))).readOnly =
+        readOnly;
+}
+
+void FakeFiles::setFreeSpace(char letter, DiskFreeSpace space) {
+    drives_.at(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))).space = space;
+}
+
+void FakeFiles::makeFolder(const std::string& path) {
+    const std::string host = hostPath(path);
+    if (host.empty()) throw std::invalid_argument("not a drive path: " + path);
+    fs::create_directories(host);
+}
+
+void FakeFiles::writeFile(const std::string& path, const std::string& bytes) {
+    const std::string host = hostPath(path);
+    if (host.empty()) throw std::invalid_argument("not a drive path: " + path);
+    fs::create_directories(HostParent(host));
+    std::ofstream(host, std::ios::binary) << bytes;
+}
+
+std::optional<std::string> FakeFiles::readFile(const std::string& path) const {
+    const std::string host = hostPath(path);
+    if (host.empty() || !HostIsFile(host)) return std::nullopt;
+    std::ifstream in(host, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool FakeFiles::exists(const std::string& path) const {
+    const std::string host = hostPath(path);
+    return !host.empty() && HostExists(host);
+}
+
+bool FakeFiles::isFolder(const std::string& path) const {
+    const std::string host = hostPath(path);
+    return !host.empty() && HostIsFolder(host);
+}
+
+void FakeFiles::setReadOnly(const std::string& path, bool readOnly) {
+    const std::string host = hostPath(path);
+    if (readOnly)
+        readOnly_.insert(host);
+    else
+        readOnly_.erase(host);
+}
+
+void FakeFiles::setInUse(const std::string& path, bool inUse) {
+    const std::string host = hostPath(path);
+    if (inUse)
+        inUse_.insert(host);
+    else
+        inUse_.erase(host);
+}
+
+std::optional<FakeFiles::Times> FakeFiles::times(const std::string& path) const {
+    auto found = times_.find(hostPath(path));
+    if (found == times_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> FakeFiles::tree(const std::string& folder) const {
+    std::vector<std::string> entries;
+    const std::string host = hostPath(folder);
+    if (host.empty() || !HostIsFolder(host)) return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(host)) {
+        std::string relative = fs::relative(entry.path(), host).string();
+        for (char& c : relative)
+            if (c == '/') c = '\\';
+        if (entry.is_directory()) relative += '\\';
+        entries.push_back(relative);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void FakeFiles::closeAllStreams() {
+    while (!openStreams_.empty())
+        (*openStreams_.begin())->close();
+}
+
+}  // namespace vl::os::fake

@@ -1,0 +1,22 @@
+#include "platform/fake/fake_platform.h"
+
+namespace vl::os::fake {
+
+FakePlatform::FakePlatform() {
+    process.onCloseAllStreams = [this] { files.closeAllStreams(); };
+    Services s;
+    s.process = &process;
+    s.files = &files;
+    s.registry = &registry;
+    s.profiles = &profiles;
+    s.resources = &resources;
+    s.windows = &windows;
+    s.shell = &shell;
+    previous_ = Install(s);
+}
+
+FakePlatform::~FakePlatform() {
+    Install(previous_);
+}
+
+}  // namespace vl::os::fake

@@ -1,0 +1,39 @@
+#include "platform/fake/fault_plan.h"
+
+namespace vl::os::fake {
+
+void FaultPlan::failNth(const std::string& op, int nth, std::uint32_t error) {
+    rules_[op].push_back({callCount(op) + nth, false, error});
+}
+
+void FaultPlan::failFrom(const std::string& op, int nth, std::uint32_t error) {
+    rules_[op].push_back({callCount(op) + nth, true, error});
+}
+
+void FaultPlan::clear() {
+    rules_.clear();
+    calls_.clear();
+}
+
+std::optional<std::uint32_t> FaultPlan::next(const std::string& op, const std::string& argument) {
+    std::vector<std::string>& made = calls_[op];
+    made.push_back(argument);
+    const int n = static_cast<int>(made.size());
+    auto found = rules_.find(op);
+    if (found == rules_.end()) return std::nullopt;
+    for (const Rule& rule : found->second)
+        if (n == rule.nth || (rule.onwards && n > rule.nth)) return rule.error;
+    return std::nullopt;
+}
+
+int FaultPlan::callCount(const std::string& op) const {
+    auto found = calls_.find(op);
+    return found == calls_.end() ? 0 : static_cast<int>(found->second.size());
+}
+
+std::vector<std::string> FaultPlan::arguments(const std::string& op) const {
+    auto found = calls_.find(op);
+    return found == calls_.end() ? std::vector<std::string>{} : found->second;
+}
+
+}  // namespace vl::os::fake

@@ -1,0 +1,64 @@
+#include <windows.h>
+
+#include "platform/registry.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_objects.h"
+
+namespace vl::os {
+
+// kHkeyCurrentUser and kHkeyLocalMachine are the values behind HKEY_CURRENT_USER and
+// HKEY_LOCAL_MACHINE (0x80000001 and 0x80000002); the headers spell them as casts, which a
+// static assertion cannot evaluate.
+static_assert(kKeyAllAccess == KEY_ALL_ACCESS);
+static_assert(kRegSz == REG_SZ && kRegExpandSz == REG_EXPAND_SZ && kRegDword == REG_DWORD);
+
+namespace {
+
+class Win32Registry final : public Registry {
+  public:
+    long createKey(RegKey root, const char* path, RegKey& out) override {
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        const LONG result = RegCreateKeyExA(ToHkey(root), path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                            KEY_ALL_ACCESS, nullptr, &key, &disposition);
+        out = FromHkey(key);
+        return result;
+    }
+    long openKey(RegKey root, const char* path, std::uint32_t access, RegKey& out) override {
+        HKEY key = nullptr;
+        const LONG result = RegOpenKeyExA(ToHkey(root), path, 0, access, &key);
+        out = FromHkey(key);
+        return result;
+    }
+    long closeKey(RegKey key) override { return RegCloseKey(ToHkey(key)); }
+
+    long queryValue(RegKey key, const char* name, std::uint32_t& type, void* data,
+                    std::uint32_t& size) override {
+        DWORD t = 0;
+        DWORD n = size;
+        const LONG result =
+            RegQueryValueExA(ToHkey(key), name, nullptr, &t, static_cast<BYTE*>(data), &n);
+        type = t;
+        size = n;
+        return result;
+    }
+    long setValue(RegKey key, const char* name, std::uint32_t type, const void* data,
+                  std::uint32_t size) override {
+        return RegSetValueExA(ToHkey(key), name, 0, type, static_cast<const BYTE*>(data), size);
+    }
+    long deleteValue(RegKey key, const char* name) override {
+        return RegDeleteValueA(ToHkey(key), name);
+    }
+    long deleteKey(RegKey root, const char* path) override {
+        return RegDeleteKeyA(ToHkey(root), path);
+    }
+};
+
+}  // namespace
+
+Registry* Win32RegistryObject() {
+    static Win32Registry* const object = new Win32Registry;
+    return object;
+}
+
+}  // namespace vl::os

@@ -1,0 +1,49 @@
+#include "runtime/internal_error.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace vl {
+namespace {
+
+std::int32_t reportsUnderWay = 0;
+
+}  // namespace
+
+int IsDebuggerAttached() {
+    return os::process().debuggerAttached() ? 1 : 0;
+}
+
+void InternalError(int file, int line) {
+    os::Process& process = os::process();
+    if (reportsUnderWay > 0) {
+        // A check failed inside the first report (a window procedure ran in its message box):
+        // end at once, without a second box.
+        if (IsDebuggerAttached()) process.breakIntoDebugger();
+        process.exit(1);
+        std::abort();
+    }
+    ++reportsUnderWay;
+
+    char text[1000];
+    std::snprintf(text, sizeof text, "File %d\nLine %d", file, line);
+    process.closeAllStreams();  // flushes and releases target files being written
+    if (os::Windows* windows = os::Installed().windows) {
+        windows->messageBox(nullptr, text, "Internal error", os::kMbOk | os::kMbTaskModal);
+    } else {
+        // The host tools have no window system: the report goes to the console.
+        std::fprintf(stderr, "Internal error\n%s\n", text);
+    }
+    if (IsDebuggerAttached()) process.breakIntoDebugger();
+    process.exit(1);
+    std::abort();  // the platform's exit does not return
+}
+
+void ResetInternalErrorForTesting() {
+    reportsUnderWay = 0;
+}
+
+}  // namespace vl

@@ -1,0 +1,28 @@
+// Path building and checking. A path is an ANSI string of at most 259 characters in a 260-byte
+// buffer; both '\' and '/' separate its components.
+#pragma once
+
+namespace vl {
+
+constexpr int kPathBufferSize = 260;  // the platform's MAX_PATH
+using PathBuffer = char[kPathBufferSize];
+
+// Appends the component, inserting one '\' when the text does not end in a separator. Returns 0
+// (leaving the buffer as described in the implementation) when the result would not fit.
+int AppendPathComponent(PathBuffer& path, const char* component);
+
+bool IsPathSeparator(char c);
+
+// A letter, a colon and a separator; nothing after the third character is examined.
+bool IsDrivePath(const char* path);
+
+// IsDrivePath applied to the setup's target folder.
+bool IsTargetFolderDrivePath();
+
+// Creates every missing folder along a drive path, shallowest first; 1 on success.
+int CreateDirectoryChain(const char* path);
+
+// Copies text into the buffer, cut to 259 characters.
+void CopyPath(PathBuffer& path, const char* text);
+
+}  // namespace vl

@@ -1,0 +1,10 @@
+#include "runtime/setup_state.h"
+
+namespace vl {
+
+SetupState& State() {
+    static SetupState state;
+    return state;
+}
+
+}  // namespace vl

@@ -1,0 +1,37 @@
+// The process-wide state of the setup, one record on the single thread.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+#include "runtime/paths.h"
+
+namespace vl {
+
+constexpr int kComponentCount = 7;
+
+struct SetupState {
+    std::uint32_t uiThreadId = 0;                 // thread that entered the program
+    os::ModuleHandle instance = nullptr;          // source of templates, icon and window class
+    char versionText[16] = "";                    // "2.21"
+    char caption[260] = "";                       // "Velmora 2.21 Install": title of every dialog
+    os::WindowHandle backgroundWindow = nullptr;  // owner of every page, dialog and message box
+    os::WindowHandle progressDialog = nullptr;    // the Installing dialog while it exists
+    std::int32_t selected[kComponentCount] = {};  // components chosen, catalogue order
+    PathBuffer targetFolder = "C:\\Program Files\\Velmora";
+    int pipeAllowed = 1;           // the pipe driver may be chosen
+    int rebootNeeded = 0;          // a restart is pending
+    int cancelRequested = 0;       // the user confirmed Cancel in the current Installing phase
+    int writeFailed = 0;           // a target file could not be written
+    int progressBytes = 0;         // bytes written in the current run
+    int lastPercent = 0;           // percentage last sent to the progress bar
+    int selectedContentBytes = 0;  // content bytes of the selection: the 100 % mark
+    int selectedDiskBytes = 0;     // cluster-rounded bytes of the selection: the space required
+    int longestName = 0;           // greatest file-name length over all packages
+    int logExtractedFiles = 1;     // completed files of the current package are logged
+};
+
+// The one record. Host tests start each case from a fresh one (State() = SetupState{}).
+SetupState& State();
+
+}  // namespace vl

@@ -1,0 +1,45 @@
+#include "runtime/internal_error.h"
+#include "platform/fake/fake_platform.h"
+#include "support/fake_test.h"
+
+namespace vl::testing {
+namespace {
+
+using InternalErrorTest = FakeTest;
+
+TEST_F(InternalErrorTest, ReportsFileAndLineClosesStreamsFirstAndExitsWithOne) {
+    fake.files.writeFile("C:\\open.txt", "");
+    auto open = os::files().openStream("C:\\open.txt", "wb");
+    int streamsAtBox = -1;
+    fake.windows.onMessageBox = [&](const os::fake::MessageBoxRecord& box) {
+        EXPECT_EQ(box.flags, os::kMbOk | os::kMbTaskModal);
+        streamsAtBox = fake.files.openStreamCount();
+        return 0;
+    };
+    expectInternalError(803, [] { InternalError(kSourceFile, 803); });
+    EXPECT_EQ(streamsAtBox, 0);
+    EXPECT_EQ(fake.process.debuggerBreaks, 0);
+}
+
+TEST_F(InternalErrorTest, BreaksIntoAnAttachedDebuggerAfterTheBox) {
+    fake.process.debugger = true;
+    expectInternalError(90, [] { InternalError(kSourceFile, 90); });
+    EXPECT_EQ(fake.process.debuggerBreaks, 1);
+}
+
+TEST_F(InternalErrorTest, ASecondReportDuringTheFirstEndsAtOnceWithoutABox) {
+    fake.windows.onMessageBox = [](const os::fake::MessageBoxRecord&) -> int {
+        InternalError(kSourceFile, 1352);  // a window procedure fails inside the first box
+    };
+    try {
+        InternalError(kSourceFile, 665);
+        FAIL() << "returned";
+    } catch (const os::fake::ProcessExit& exit) {
+        EXPECT_EQ(exit.code, 1u);
+    }
+    ASSERT_EQ(fake.windows.boxes.size(), 1u);
+    EXPECT_EQ(fake.windows.boxes[0].text, "File 10\nLine 665");
+}
+
+}  // namespace
+}  // namespace vl::testing
