@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/component_catalogue.h"
 #include "install/file_table.h"
 #include "install/uninstall_log.h"
 #include "platform/fake/fake_platform.h"
@@ -19,6 +20,7 @@ class FakeTest : public ::testing::Test {
     FakeTest() {
         State() = SetupState{};
         ResetInternalErrorForTesting();
+        ResetCatalogueForTesting();
     }
     ~FakeTest() override {
         TheUninstallLog().clear();

@@ -1,0 +1,43 @@
+// The behaviour every page and dialog of the setup shares: the setup caption as title, centred
+// on the screen, three end codes, the leave confirmation, and the button-face colour.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+namespace vl {
+
+// End codes of a page.
+constexpr int kPageNext = 1;
+constexpr int kPageLeave = 2;
+constexpr int kPageBack = 1000;
+
+// Shows the template as a modal dialog owned by the background window; the end code.
+int ShowPage(const char* templateName, os::DialogProc proc);
+
+std::intptr_t CommonPageProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t lParam);
+// The common behaviour, except that command 2 ends the dialog with 2 at once.
+std::intptr_t ConfirmFreePageProc(os::WindowHandle window, std::uint32_t message,
+                                  std::uintptr_t wParam, std::intptr_t lParam);
+
+// Moves the window, keeping its size, to the middle of the screen without activating it.
+void CentreOnScreen(os::WindowHandle window);
+void EndPage(os::WindowHandle window, int code);
+// Asks "The Velmora setup is not complete.\nAre you sure you want to leave?"; true on Yes.
+bool ConfirmLeave(os::WindowHandle window);
+
+// Answers WM_CTLCOLORBTN, WM_CTLCOLORDLG and WM_CTLCOLORSTATIC with the button-face colour;
+// true when the message was one of them (the brush is then in result).
+bool HandleButtonFaceColour(std::uint32_t message, std::uintptr_t wParam, std::intptr_t& result);
+
+// The control identifier of a WM_COMMAND (its low 16 bits) and its notification (high 16 bits).
+inline int CommandId(std::uintptr_t wParam) {
+    return static_cast<int>(wParam & 0xFFFF);
+}
+inline std::uint32_t CommandNotification(std::uintptr_t wParam) {
+    return static_cast<std::uint32_t>((wParam >> 16) & 0xFFFF);
+}
+
+}  // namespace vl
