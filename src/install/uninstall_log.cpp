@@ -1,16 +1,171 @@
 #include "install/uninstall_log.h"
 
+#include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+#include "runtime/internal_error.h"
 #include "runtime/memory.h"
+#include "runtime/paths.h"
 
 namespace vl {
+namespace {
+
+bool EqualIgnoringAsciiCase(const char* a, const char* b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+std::int32_t Count(const PtrList& list) {
+    std::int32_t n = 0;
+    for (const PtrList::Node* node = list.head; node != nullptr; node = node->next)
+        ++n;
+    return n;
+}
+
+void FreeEntry(LogEntry* entry) {
+    if (entry == nullptr) return;
+    FreeBlock(entry->path);
+    FreeBlock(entry);
+}
+
+// A new entry with a copy of the path; null when memory ran out.
+LogEntry* MakeEntry(std::int32_t kind, const char* path, std::size_t length) {
+    auto* entry = static_cast<LogEntry*>(AllocateBlock(kSourceFile, 1470, sizeof(LogEntry)));
+    if (entry == nullptr) return nullptr;
+    entry->kind = kind;
+    entry->path =
+        static_cast<char*>(AllocateBlock(kSourceFile, 1473, static_cast<std::int32_t>(length + 1)));
+    if (entry->path == nullptr) {
+        FreeBlock(entry);
+        return nullptr;
+    }
+    if (path != nullptr) std::memcpy(entry->path, path, length);
+    entry->path[length] = '\0';
+    return entry;
+}
+
+// Appends the entry; false (and the entry is the caller's again) when no node could be had.
+bool Append(PtrList& list, LogEntry* entry) {
+    list.add(entry);
+    return list.tail != nullptr && list.tail->item == entry;
+}
+
+// Little-endian 32-bit fields, as the log file stores them.
+void PutInt32(unsigned char* out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+// Reads the log file's fields; every read must deliver all its bytes.
+class FileReader {
+  public:
+    explicit FileReader(os::FileStream& stream) : stream_(stream) {}
+    bool bytes(void* out, std::size_t n) { return stream_.read(out, n) == n; }
+    bool int32(std::uint32_t& v) {
+        unsigned char b[4];
+        if (!bytes(b, 4)) return false;
+        v = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        return true;
+    }
+
+  private:
+    os::FileStream& stream_;
+};
+
+int UninstallLog::add(const char* path, std::int32_t kind) {
+    for (PtrList::Node* node = entries.head; node != nullptr; node = node->next) {
+        const auto* entry = static_cast<const LogEntry*>(node->item);
+        if (entry->kind == kind && EqualIgnoringAsciiCase(entry->path, path)) return 1;
+    }
+    LogEntry* entry = MakeEntry(kind, path, std::strlen(path));
+    if (entry == nullptr) return 0;
+    if (!Append(entries, entry)) {
+        FreeEntry(entry);
+        return 0;
+    }
+    return 1;
+}
 
 void UninstallLog::clear() {
-    for (PtrList::Node* n = entries.head; n != nullptr; n = n->next) {
-        auto* entry = static_cast<LogEntry*>(n->item);
-        FreeBlock(entry->path);
-        FreeBlock(entry);
-    }
+    for (PtrList::Node* n = entries.head; n != nullptr; n = n->next)
+        FreeEntry(static_cast<LogEntry*>(n->item));
     entries.clear();
+    loadedCount_ = 0;
+}
+
+int UninstallLog::load(const char* path) {
+    clear();
+    std::unique_ptr<os::FileStream> file = os::files().openStream(path, "rb");
+    if (!file) return 0;
+    FileReader in(*file);
+    const bool ok = read(in);
+    file->close();
+    if (!ok) {
+        clear();
+        return 0;
+    }
+    loadedCount_ = Count(entries);
+    return 1;
+}
+
+bool UninstallLog::read(FileReader& in) {
+    std::uint32_t signature = 0, version = 0, count = 0;
+    if (!in.int32(signature) || signature != kSignature) return false;
+    if (!in.int32(version) || static_cast<std::int32_t>(version) != kVersion) return false;
+    if (!in.int32(count)) return false;
+    const auto n = static_cast<std::int32_t>(count);  // 0 or less: no entries
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::uint32_t kind = 0, length = 0;
+        if (!in.int32(kind) || (kind != kFile && kind != kFolder)) return false;
+        if (!in.int32(length) || length < 1 || length >= kPathBufferSize) return false;
+        LogEntry* entry = MakeEntry(static_cast<std::int32_t>(kind), nullptr, length);
+        if (entry == nullptr) return false;
+        if (!in.bytes(entry->path, length) || !Append(entries, entry)) {
+            FreeEntry(entry);
+            return false;
+        }
+    }
+    return true;
+}
+
+int UninstallLog::save(const char* path) {
+    std::unique_ptr<os::FileStream> file = os::files().openStream(path, "wb");
+    if (!file) return 0;
+    unsigned char field[4];
+    auto put = [&](std::uint32_t v) {
+        PutInt32(field, v);
+        return file->write(field, 4) == 4;
+    };
+    bool ok = put(kSignature) && put(kVersion) && put(static_cast<std::uint32_t>(Count(entries)));
+    for (PtrList::Node* n = entries.head; ok && n != nullptr; n = n->next) {
+        const auto* entry = static_cast<const LogEntry*>(n->item);
+        const std::size_t length = std::strlen(entry->path);
+        ok = put(static_cast<std::uint32_t>(entry->kind)) &&
+             put(static_cast<std::uint32_t>(length)) && file->write(entry->path, length) == length;
+    }
+    // Closing flushes the buffered bytes: a close that fails has lost part of the log.
+    const bool closed = file->close();
+    return ok && closed ? 1 : 0;
+}
+
+void UninstallLog::rollback() {
+    std::int32_t added = Count(entries) - loadedCount_;
+    os::Files& files = os::files();
+    for (PtrList::Node* n = entries.tail; n != nullptr && added > 0; n = n->prev, --added) {
+        const auto* entry = static_cast<const LogEntry*>(n->item);
+        if (entry->kind == kFile)
+            files.deleteFile(entry->path);
+        else
+            files.removeFolder(entry->path);
+    }
+    clear();
 }
 
 }  // namespace vl

@@ -1,0 +1,15 @@
+// The progress function of every extraction: moves the Installing dialog's bar, keeps the
+// windows responsive, and stops the decode after a write failure or a confirmed Cancel.
+#pragma once
+
+namespace vl {
+
+// 1 to go on, 0 to stop. The fraction the decoder passes is ignored: the bar measures the bytes
+// written over the whole run.
+int InstallProgress(double fraction);
+
+// Drains the thread's message queue on behalf of the Installing dialog, until the queue is
+// empty or a cancel has been confirmed.
+void PumpInstallingMessages();
+
+}  // namespace vl

@@ -1,0 +1,76 @@
+#include "ui/install_progress.h"
+#include "runtime/mul_div.h"
+#include "support/fake_test.h"
+
+namespace vl::testing {
+namespace {
+
+class InstallProgressTest : public FakeTest {
+  protected:
+    InstallProgressTest() {
+        dialog = &fake.windows.makeWindow("Installing");
+        State().progressDialog = dialog->handle();
+    }
+    os::fake::FakeItem& bar() { return dialog->item(102); }
+    os::fake::FakeWindow* dialog;
+};
+
+TEST_F(InstallProgressTest, PercentageRoundsHalvesUpAndMovesTheBarOnlyOnChange) {
+    State().selectedContentBytes = 1000;
+    for (auto [bytes, percent] : {std::pair{4, 0}, {5, 1}, {14, 1}, {15, 2}, {1000, 100}}) {
+        State().progressBytes = bytes;
+        EXPECT_EQ(InstallProgress(0.5), 1);
+        EXPECT_EQ(State().lastPercent, percent) << bytes;
+    }
+    // 0 (unchanged from the phase's start), 1, 1 again, 2, 100: three updates.
+    EXPECT_EQ(bar().progressUpdates, 3);
+    EXPECT_EQ(bar().progressPosition, 100);
+}
+
+TEST_F(InstallProgressTest, AnEmptySelectionIsAtOneHundredAtOnce) {
+    EXPECT_EQ(InstallProgress(0.1), 1);
+    EXPECT_EQ(State().lastPercent, 100);
+    EXPECT_EQ(bar().progressPosition, 100);
+}
+
+TEST_F(InstallProgressTest, WithoutTheDialogNothingReachesABar) {
+    State().progressDialog = nullptr;
+    EXPECT_EQ(InstallProgress(1.0), 1);
+    EXPECT_EQ(bar().progressUpdates, 0);
+    EXPECT_EQ(fake.windows.pumpedFor.back(), nullptr);
+}
+
+TEST_F(InstallProgressTest, AWriteFailureOrACancelStopsTheDecode) {
+    State().writeFailed = 1;
+    EXPECT_EQ(InstallProgress(0.5), 0);
+    State().writeFailed = 0;
+    State().cancelRequested = 1;
+    EXPECT_EQ(InstallProgress(0.5), 0);
+}
+
+TEST_F(InstallProgressTest, TheDrainStopsOnceACancelIsConfirmed) {
+    int handled = 0;
+    fake.windows.messages = {[&] { ++handled; },
+                             [&] {
+                                 ++handled;
+                                 State().cancelRequested = 1;
+                             },
+                             [&] { ++handled; }};
+    EXPECT_EQ(InstallProgress(0.5), 0);
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(fake.windows.messages.size(), 1u);  // left for the next page's loop
+    EXPECT_EQ(fake.windows.pumpedFor.front(), dialog->handle());
+}
+
+TEST(MulDivTest, RoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit) {
+    EXPECT_EQ(MulDiv(5, 100, 1000), 1);
+    EXPECT_EQ(MulDiv(4, 100, 1000), 0);
+    EXPECT_EQ(MulDiv(-5, 100, 1000), -1);
+    EXPECT_EQ(MulDiv(48, 96, 72), 64);
+    EXPECT_EQ(MulDiv(2000000000, 100, 3), -1);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+    EXPECT_EQ(MulDiv(2000000000, 1000, 1000), 2000000000);
+}
+
+}  // namespace
+}  // namespace vl::testing

@@ -1,0 +1,159 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "install/uninstall_log.h"
+#include "support/fake_test.h"
+
+namespace vl::testing {
+namespace {
+
+constexpr const char* kLogPath = "C:\\T\\_vlunins.dat";
+
+struct Entry {
+    std::int32_t kind;
+    std::string path;
+    bool operator==(const Entry& o) const { return kind == o.kind && path == o.path; }
+};
+
+std::vector<Entry> Entries(const UninstallLog& log) {
+    std::vector<Entry> all;
+    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
+        const auto* e = static_cast<const LogEntry*>(n->item);
+        all.push_back({e->kind, e->path});
+    }
+    return all;
+}
+
+std::string Int32(std::uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
+}
+
+// A log file written field by field.
+std::string LogFile(std::uint32_t version, std::int32_t count, const std::vector<Entry>& entries) {
+    std::string bytes =
+        Int32(0x5749AAE0u) + Int32(version) + Int32(static_cast<std::uint32_t>(count));
+    for (const Entry& e : entries)
+        bytes += Int32(static_cast<std::uint32_t>(e.kind)) +
+                 Int32(static_cast<std::uint32_t>(e.path.size())) + e.path;
+    return bytes;
+}
+
+class UninstallLogTest : public FakeTest {
+  protected:
+    UninstallLogTest() { fake.files.makeFolder("C:\\T"); }
+    UninstallLog log;
+};
+
+TEST_F(UninstallLogTest, EntriesAreUniquePerKindWithoutRegardToCase) {
+    EXPECT_EQ(log.add("C:\\T\\a.txt", UninstallLog::kFile), 1);
+    EXPECT_EQ(log.add("c:\\t\\A.TXT", UninstallLog::kFile), 1);
+    EXPECT_EQ(log.add("C:\\T\\Skins", UninstallLog::kFolder), 1);
+    EXPECT_EQ(log.add("C:\\T\\Skins", UninstallLog::kFile), 1);
+    EXPECT_EQ(Entries(log),
+              (std::vector<Entry>{{0, "C:\\T\\a.txt"}, {1, "C:\\T\\Skins"}, {0, "C:\\T\\Skins"}}));
+}
+
+TEST_F(UninstallLogTest, AnEntryThatCannotBeAllocatedIsNotAdded) {
+    for (const char* site : {"allocate@1470", "allocate@1473", "allocate@666"}) {
+        fake.faults.failNth(site, 1, os::kErrorNotEnoughMemory);
+        const int outstanding = fake.process.outstandingBlocks;
+        EXPECT_EQ(log.add("C:\\T\\x", UninstallLog::kFile), 0) << site;
+        EXPECT_EQ(fake.process.outstandingBlocks, outstanding) << site;
+    }
+    EXPECT_TRUE(Entries(log).empty());
+}
+
+TEST_F(UninstallLogTest, SaveAndLoadKeepTheEntriesInOrderByteForByte) {
+    const std::vector<Entry> entries = {{0, kLogPath}, {1, "C:\\T\\Work"}, {0, "C:\\T\\vl.exe"}};
+    for (const Entry& e : entries)
+        log.add(e.path.c_str(), e.kind);
+    ASSERT_EQ(log.save(kLogPath), 1);
+    const std::string expected = LogFile(0, 3, entries);
+    EXPECT_EQ(fake.files.readFile(kLogPath), expected);
+    EXPECT_EQ(expected.size(), 12u + 3 * 8 + 17 + 9 + 11);  // header, entry fields, paths
+
+    UninstallLog again;
+    EXPECT_EQ(again.load(kLogPath), 1);
+    EXPECT_EQ(Entries(again), entries);
+}
+
+TEST_F(UninstallLogTest, LoadTakesDuplicatesAsTheyStandAndEmptyCountsAsEmpty) {
+    fake.files.writeFile(kLogPath, LogFile(0, 2, {{0, "C:\\a"}, {0, "c:\\A"}}));
+    EXPECT_EQ(log.load(kLogPath), 1);
+    EXPECT_EQ(Entries(log).size(), 2u);
+    for (std::int32_t count : {0, -5}) {
+        fake.files.writeFile(kLogPath, LogFile(0, count, {}));
+        EXPECT_EQ(log.load(kLogPath), 1) << count;
+        EXPECT_TRUE(Entries(log).empty());
+    }
+}
+
+TEST_F(UninstallLogTest, AnyDefectRejectsTheWholeFile) {
+    const std::string valid = LogFile(0, 1, {{0, "C:\\a"}});
+    const std::vector<std::pair<const char*, std::string>> defects = {
+        {"version 1", LogFile(1, 1, {{0, "C:\\a"}})},
+        {"wrong signature", "\xE0\xAA\x49\x58" + valid.substr(4)},
+        {"kind 2", LogFile(0, 1, {{2, "C:\\a"}})},
+        {"empty path", LogFile(0, 1, {{0, ""}})},
+        {"path of 260", LogFile(0, 1, {{0, std::string(260, 'p')}})},
+        {"5 announced, 4 held", LogFile(0, 5, {{0, "a"}, {0, "b"}, {0, "c"}, {0, "d"}})},
+        {"cut inside a path", valid.substr(0, valid.size() - 1)},
+        {"cut inside the header", valid.substr(0, 6)},
+    };
+    for (const auto& [what, bytes] : defects) {
+        log.add("C:\\stale", UninstallLog::kFile);
+        fake.files.writeFile(kLogPath, bytes);
+        EXPECT_EQ(log.load(kLogPath), 0) << what;
+        EXPECT_TRUE(Entries(log).empty()) << what;
+    }
+    EXPECT_EQ(log.load("C:\\T\\missing.dat"), 0);
+    EXPECT_EQ(fake.process.outstandingBlocks, 0);
+}
+
+TEST_F(UninstallLogTest, AFailedWriteOrCloseFailsTheSave) {
+    log.add("C:\\T\\a", UninstallLog::kFile);
+    fake.faults.failNth("write", 4, os::kErrorWriteFault);  // the entry's kind
+    EXPECT_EQ(log.save(kLogPath), 0);
+    fake.faults.failNth("closeStream", 1, os::kErrorWriteFault);
+    EXPECT_EQ(log.save(kLogPath), 0);
+    fake.files.setReadOnly(kLogPath, true);
+    EXPECT_EQ(log.save(kLogPath), 0);
+}
+
+TEST_F(UninstallLogTest, RollbackRemovesOnlyThisRunsEntriesNewestFirst) {
+    // An earlier installation: its log, a folder and a file.
+    fake.files.writeFile("C:\\T\\Old\\old.txt", "old");
+    fake.files.writeFile(
+        kLogPath, LogFile(0, 3, {{0, kLogPath}, {1, "C:\\T\\Old"}, {0, "C:\\T\\Old\\old.txt"}}));
+    ASSERT_EQ(log.load(kLogPath), 1);
+    // This run: a file in the earlier folder, a folder chain and a file in it.
+    fake.files.writeFile("C:\\T\\Old\\new.txt", "new");
+    fake.files.writeFile("C:\\T\\X\\Y\\f", "f");
+    for (auto [path, kind] : {std::pair{"C:\\T\\Old", 1},
+                              {"C:\\T\\Old\\new.txt", 0},
+                              {"C:\\T\\X", 1},
+                              {"C:\\T\\X\\Y", 1},
+                              {"C:\\T\\X\\Y\\f", 0}})
+        log.add(path, kind);
+    log.rollback();
+
+    EXPECT_EQ(fake.faults.arguments("deleteFile"),
+              (std::vector<std::string>{"C:\\T\\X\\Y\\f", "C:\\T\\Old\\new.txt"}));
+    EXPECT_EQ(fake.faults.arguments("removeFolder"),
+              (std::vector<std::string>{"C:\\T\\X\\Y", "C:\\T\\X"}));
+    EXPECT_EQ(fake.files.tree("C:\\T"),
+              (std::vector<std::string>{"Old\\", "Old\\old.txt", "_vlunins.dat"}));
+    EXPECT_TRUE(Entries(log).empty());
+}
+
+TEST_F(UninstallLogTest, RollbackLeavesAFolderThatStillHoldsFiles) {
+    fake.files.writeFile("C:\\T\\Skins\\user.txt", "mine");
+    log.add("C:\\T\\Skins", UninstallLog::kFolder);
+    log.rollback();
+    EXPECT_TRUE(fake.files.exists("C:\\T\\Skins\\user.txt"));
+}
+
+}  // namespace
+}  // namespace vl::testing
