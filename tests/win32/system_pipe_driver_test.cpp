@@ -127,7 +127,9 @@ TEST_F(PipeDriverWin32Test, FirstInstallationAndReinstallationOverTheCopyInPlace
         EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kDrivers32, slot.c_str()), preferred_);
         EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kDescriptions, preferred_.c_str()), "Velmora");
     } else {
-        EXPECT_EQ(GetPrivateProfileIntA("drivers", "MIDIVelmora", -1, "system.ini"), 0);
+        char entry[MAX_PATH] = "";
+        GetPrivateProfileStringA("drivers", "MIDIVelmora", "", entry, MAX_PATH, "system.ini");
+        EXPECT_STREQ(entry, "vemopipe.drv");
         EXPECT_NE(systemIni().find("MIDIVelmora=vemopipe.drv"), std::string::npos) << systemIni();
         HKEY key;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDescriptions, 0, KEY_READ, &key) == 0) {

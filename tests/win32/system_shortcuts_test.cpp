@@ -78,7 +78,7 @@ TEST_F(ShortcutWin32Test, EachShortcutResolvesToItsTarget) {
     ASSERT_EQ(CreateStartMenuShortcuts(), 1);
     for (const auto& row : kTargets) {
         SCOPED_TRACE(row[0]);
-        EXPECT_EQ(Lower(ResolveShortcut(folder_ + "\\" + row[0])), Lower(target_ + "\\" + row[1]));
+        EXPECT_EQ(ResolveShortcut(folder_ + "\\" + row[0]), target_ + "\\" + row[1]);
     }
     // A second run accepts the folder and replaces the files.
     EXPECT_EQ(CreateStartMenuShortcuts(), 1);
