@@ -16,7 +16,8 @@ shift 2
 export WINEPREFIX=$dir/prefix
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts, and no menu entries on the host for the shortcuts the tests make.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export VL_WINE_DIR=$dir
 export VL_WINE_ENV=$(realpath "$0")
 

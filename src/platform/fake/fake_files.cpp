@@ -51,47 +51,6 @@ std::vector<std::string> Components(const std::string& rest) {
     return parts;
 }
 
-// The existing entry of the folder whose name equals the component without regard to case, or
-// the component itself.
-std::string MatchCase(const std::string& folder, const std::string& component) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return component;
-    std::string found = component;
-    const std::string wanted = Lower(component);
-    while (dirent* entry = readdir(dir)) {
-        if (Lower(entry->d_name) == wanted) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
-}
-
-bool HostExists(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0;
-}
-
-bool HostIsFolder(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool HostIsFile(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string HostParent(const std::string& host) {
-    return fs::path(host).parent_path().string();
-}
-
-// Windows tells a missing entry in an existing folder from a missing folder on the way.
-std::uint32_t MissingError(const std::string& host) {
-    return HostIsFolder(HostParent(host)) ? kErrorFileNotFound : kErrorPathNotFound;
-}
-
 bool IsShortName(const std::string& name) {
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) return false;
@@ -121,6 +80,51 @@ std::string ShortName(const std::string& name) {
     std::string result = clean(dot == std::string::npos ? name : name.substr(0, dot), 6) + "~1";
     if (dot != std::string::npos) result += "." + clean(name.substr(dot + 1), 3);
     return result;
+}
+
+// The existing entry of the folder whose name, or else whose short form, equals the component
+// without regard to case; the component itself when there is none. Short forms always end in
+// "~1" here, so the first of two long names with the same beginning wins.
+std::string MatchCase(const std::string& folder, const std::string& component) {
+    const std::string wanted = Lower(component);
+    std::string byShortForm;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return component;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (Lower(name) == wanted) {
+            closedir(dir);
+            return name;
+        }
+        if (byShortForm.empty() && name != "." && name != ".." && Lower(ShortName(name)) == wanted)
+            byShortForm = name;
+    }
+    closedir(dir);
+    return byShortForm.empty() ? component : byShortForm;
+}
+
+bool HostExists(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0;
+}
+
+bool HostIsFolder(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HostIsFile(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string HostParent(const std::string& host) {
+    return fs::path(host).parent_path().string();
+}
+
+// Windows tells a missing entry in an existing folder from a missing folder on the way.
+std::uint32_t MissingError(const std::string& host) {
+    return HostIsFolder(HostParent(host)) ? kErrorFileNotFound : kErrorPathNotFound;
 }
 
 }  // namespace
@@ -383,21 +387,32 @@ std::uint32_t FakeFiles::shortPath(const char* path, char* out, std::uint32_t ca
     if (injected("shortPath", path)) return 0;
     std::string host;
     if (std::uint32_t error = resolve(path, host)) return fail(error), 0;
-    if (!HostExists(host)) return fail(MissingError(host)), 0;
-    // Rebuild the path from the names as stored, each in its short form.
+    // As on the real platform, a missing entry anywhere along the path is "file not found".
+    if (!HostExists(host)) return fail(kErrorFileNotFound), 0;
+    // Each name becomes the short form of its stored spelling; the drive as given and every
+    // separator as given stay.
     const std::string text(path);
     std::string result = text.substr(0, 3);
     std::string walk =
         sandbox_ + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    bool first = true;
-    for (const std::string& component : Components(text.substr(3))) {
-        const std::string stored = MatchCase(walk, component);
+    std::string name;
+    auto flush = [&] {
+        if (name.empty()) return;
+        const bool relative = name == "." || name == "..";
+        const std::string stored = relative ? name : MatchCase(walk, name);
         walk += "/" + stored;
-        if (!first) result += '\\';
-        result += ShortName(stored);
-        first = false;
+        result += relative ? stored : ShortName(stored);
+        name.clear();
+    };
+    for (std::size_t i = 3; i < text.size(); ++i) {
+        if (IsSeparator(text[i])) {
+            flush();
+            result += text[i];
+        } else {
+            name += text[i];
+        }
     }
-    if (!text.empty() && IsSeparator(text.back()) && !first) result += '\\';
+    flush();
     return copyOut(result, out, capacity);
 }
 

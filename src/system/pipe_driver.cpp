@@ -1,0 +1,255 @@
+#include "system/pipe_driver.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "platform/platform.h"
+#include "runtime/grow_array.h"
+#include "runtime/paths.h"
+#include "runtime/setup_state.h"
+#include "runtime/windows_version.h"
+#include "system/registry_key.h"
+
+namespace vl {
+namespace {
+
+constexpr char kMarker[] = "Velmora MIDI pipe driver";
+constexpr int kMarkerLength = sizeof kMarker - 1;
+static_assert(kMarkerLength == 24, "compared without its terminator");
+
+struct DriverNames {
+    const char* sourceFile;   // where extraction put it, in the target folder
+    const char* preferred;    // its name in the system directory when that is free
+    const char* alternative;  // the names tried next, numbered 00 to 99
+};
+constexpr DriverNames kNtNames = {"_vemop32.dll", "vemopipe.dll", "vemopi%02d.dll"};
+constexpr DriverNames k9xNames = {"_vemop16.drv", "vemopipe.drv", "vemopi%02d.drv"};
+constexpr int kAlternativeNames = 100;
+constexpr int kNameSize = 16;  // "vemopi99.dll" and its terminator, with room to spare
+using DriverName = char[kNameSize];
+
+constexpr int kDriverSlots = 100;  // "midi", then "midi1" to "midi99"
+constexpr int kSlotNameSize = 8;
+
+constexpr const char* kProductKey = "SOFTWARE\\Kestrin\\Velmora";
+constexpr const char* kDrivers32Key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
+constexpr const char* kDriverDescriptionsKey =
+    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
+constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+// The profile functions exchange sections of at most 32 K; the margin leaves room for the
+// line added.
+constexpr std::int32_t kRenameBufferSize = 32000;
+constexpr std::uint32_t kRenameSectionLimit = 30000;
+
+int Join(PathBuffer& out, const char* folder, const char* name) {
+    CopyPath(out, folder);
+    return AppendPathComponent(out, name);
+}
+
+void CopyName(DriverName& out, const char* name) {
+    std::snprintf(out, kNameSize, "%s", name);
+}
+
+bool EqualIgnoringCase(const char* a, const char* b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (lower(*a) != lower(*b)) return false;
+    return *a == *b;
+}
+
+// GetShortPathNameA into a 260-byte buffer; false unless 1 to 259 characters came back.
+bool ShortForm(const char* folder, PathBuffer& out) {
+    const std::uint32_t n = os::files().shortPath(folder, out, kPathBufferSize);
+    return n >= 1 && n <= kPathBufferSize - 1;
+}
+
+// Probes the preferred name, then the alternatives in order, for the first that is free. The
+// first file met on the way that carries the marker is the earlier copy (left empty when there
+// is none). False when a path is refused or all 101 names are taken.
+bool FindFreeName(const DriverNames& names, const char* systemFolder, DriverName& freeName,
+                  DriverName& earlierCopy) {
+    CopyName(freeName, names.preferred);
+    earlierCopy[0] = '\0';
+    for (int i = 0;; ++i) {
+        PathBuffer probe;
+        if (!Join(probe, systemFolder, freeName)) return false;
+        if (!FileExists(probe)) return true;
+        if (earlierCopy[0] == '\0' && ContainsMarker(probe)) CopyName(earlierCopy, freeName);
+        if (i >= kAlternativeNames) return false;
+        std::snprintf(freeName, kNameSize, names.alternative, i);
+    }
+}
+
+// The first slot that is free or already names the driver. Any other answer (another driver,
+// another type, a value too long for the buffer) means the slot is taken.
+bool FindDriverSlot(OwnedKey& drivers, const char* driverName, char (&slot)[kSlotNameSize]) {
+    for (int j = 0; j < kDriverSlots; ++j) {
+        if (j == 0)
+            std::snprintf(slot, sizeof slot, "midi");
+        else
+            std::snprintf(slot, sizeof slot, "midi%d", j);
+        char data[kPathBufferSize + 1];
+        std::uint32_t type = 0;
+        std::uint32_t size = kPathBufferSize;
+        const long answer = drivers.query(slot, type, data, size);
+        if (answer == static_cast<long>(os::kErrorFileNotFound)) return true;
+        if (answer != os::kErrorSuccess || type != os::kRegSz) continue;
+        // A string stored without its terminator is still compared only within its data.
+        data[size < kPathBufferSize ? size : kPathBufferSize] = '\0';
+        if (EqualIgnoringCase(data, driverName)) return true;
+    }
+    return false;
+}
+
+// NT family: a "midi" slot of "Drivers32" and the driver's description.
+bool EnterInDrivers32(const char* driverName) {
+    {
+        OwnedKey drivers;
+        if (!drivers.create(os::kHkeyLocalMachine, kDrivers32Key)) return false;
+        char slot[kSlotNameSize];
+        if (!FindDriverSlot(drivers, driverName, slot)) return false;
+        if (!drivers.setString(slot, driverName)) return false;
+    }
+    State().rebootNeeded = 1;
+    OwnedKey descriptions;
+    if (!descriptions.create(os::kHkeyLocalMachine, kDriverDescriptionsKey)) return false;
+    return descriptions.setString(driverName, "Velmora");
+}
+
+// 95/98/Me family: the driver's line in the "drivers" section of "system.ini".
+bool EnterInSystemIni(const char* driverName) {
+    if (!os::profiles().writeString("drivers", "MIDIVelmora", driverName, "system.ini"))
+        return false;
+    State().rebootNeeded = 1;
+    return true;
+}
+
+// One more reference to the shared file; a missing or malformed count starts again from 0.
+bool CountSharedReference(const char* driverPath) {
+    OwnedKey shared;
+    if (!shared.create(os::kHkeyLocalMachine, kSharedDllsKey)) return false;
+    std::uint32_t count = 0;
+    std::uint32_t type = 0;
+    std::uint32_t size = sizeof count;
+    if (shared.query(driverPath, type, &count, size) != os::kErrorSuccess || type != os::kRegDword)
+        count = 0;
+    return shared.setDword(driverPath, count + 1);
+}
+
+// 95/98/Me family: the system's start-up applies "destination=source" lines of the "rename"
+// section before any driver is loaded.
+int AppendRenameLine(const char* source, const char* destination) {
+    GrowArray<char> buffer;
+    buffer.resize(kRenameBufferSize);
+    if (buffer.count != kRenameBufferSize) return 0;
+    const std::uint32_t n =
+        os::profiles().readSection("rename", buffer.data, kRenameBufferSize, "wininit.ini");
+    if (n > kRenameSectionLimit) return 0;
+    // The new line overwrites the list's closing NUL; one byte stays for the new one.
+    const std::size_t room = static_cast<std::size_t>(kRenameBufferSize) - n - 1;
+    const int written = std::snprintf(buffer.data + n, room, "%s=%s", destination, source);
+    if (written < 0 || static_cast<std::size_t>(written) >= room) return 0;
+    buffer.data[n + static_cast<std::uint32_t>(written) + 1] = '\0';
+    // A section that was not written back replaces nothing at the next start.
+    if (!os::profiles().writeSection("rename", buffer.data, "wininit.ini")) return 0;
+    State().rebootNeeded = 1;
+    return 1;
+}
+
+}  // namespace
+
+bool FileExists(const char* path) {
+    return os::files().findFile(path);
+}
+
+// A plain search that restarts at the byte after a failed partial match would miss the marker
+// right behind a stray first character of it ("VVelmora..."): after a mismatch the search
+// falls back to the longest prefix of the marker that ends the text matched so far, then
+// compares the same byte again (Knuth, Morris and Pratt).
+bool ContainsMarker(const char* path) {
+    std::unique_ptr<os::FileStream> file = os::files().openStream(path, "rb");
+    if (!file) return false;
+
+    int fallback[kMarkerLength] = {};  // the border of each matched prefix of the marker
+    for (int i = 1, k = 0; i < kMarkerLength; ++i) {
+        while (k > 0 && kMarker[i] != kMarker[k])
+            k = fallback[k - 1];
+        if (kMarker[i] == kMarker[k]) ++k;
+        fallback[i] = k;
+    }
+
+    int matched = 0;
+    unsigned char chunk[4096];
+    std::size_t got;
+    while ((got = file->read(chunk, sizeof chunk)) > 0) {
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = static_cast<char>(chunk[i]);
+            while (matched > 0 && c != kMarker[matched])
+                matched = fallback[matched - 1];
+            if (c == kMarker[matched]) ++matched;
+            if (matched == kMarkerLength) {
+                file->close();
+                return true;
+            }
+        }
+    }
+    file->close();
+    return false;
+}
+
+int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
+                             const char* destinationFolder, const char* destinationFile) {
+    PathBuffer source;
+    PathBuffer destination;
+    if (!ShortForm(sourceFolder, source) || !ShortForm(destinationFolder, destination)) return 0;
+    if (!AppendPathComponent(source, sourceFile)) return 0;
+    if (!AppendPathComponent(destination, destinationFile)) return 0;
+    if (!IsWindowsNT()) return AppendRenameLine(source, destination);
+    if (!os::files().moveFile(source, destination,
+                              os::kMoveFileReplaceExisting | os::kMoveFileDelayUntilReboot))
+        return 0;
+    State().rebootNeeded = 1;
+    return 1;
+}
+
+int InstallPipeDriver() {
+    const DriverNames& names = IsWindowsNT() ? kNtNames : k9xNames;
+    PathBuffer systemFolder;
+    const std::uint32_t n = os::files().systemDirectory(systemFolder, kPathBufferSize);
+    if (n == 0 || n > kPathBufferSize - 1) return 0;
+
+    DriverName freeName;
+    DriverName earlierCopy;
+    if (!FindFreeName(names, systemFolder, freeName, earlierCopy)) return 0;
+
+    PathBuffer newPath;
+    PathBuffer sourcePath;
+    if (!Join(newPath, systemFolder, freeName)) return 0;
+    if (!Join(sourcePath, State().targetFolder, names.sourceFile)) return 0;
+    if (!os::files().copyFile(sourcePath, newPath, true)) return 0;
+    os::files().deleteFile(sourcePath);  // a leftover in the target folder harms nothing
+
+    // An earlier copy may be loaded right now: the new one takes its place, and its name, at
+    // the next start.
+    DriverName driverName;
+    PathBuffer driverPath;
+    CopyName(driverName, freeName);
+    CopyPath(driverPath, newPath);
+    if (earlierCopy[0] != '\0') {
+        if (!ScheduleReplaceAtRestart(systemFolder, freeName, systemFolder, earlierCopy)) return 0;
+        CopyName(driverName, earlierCopy);
+        if (!Join(driverPath, systemFolder, earlierCopy)) return 0;
+    }
+
+    {
+        OwnedKey product;
+        if (!product.create(os::kHkeyLocalMachine, kProductKey)) return 0;
+        if (!product.setString("VemoPipe", driverName)) return 0;
+    }
+    if (IsWindowsNT() ? !EnterInDrivers32(driverName) : !EnterInSystemIni(driverName)) return 0;
+    return CountSharedReference(driverPath) ? 1 : 0;
+}
+
+}  // namespace vl

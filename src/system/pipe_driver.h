@@ -1,0 +1,25 @@
+// The MIDI pipe (loopback) driver: moved from the target folder into the system directory,
+// entered into the system's driver configuration, counted as a shared file, and, when an
+// earlier copy is in use, put in that copy's place at the next start of the system.
+#pragma once
+
+namespace vl {
+
+// 1 when every step succeeded, 0 at the first failure; nothing is undone. Sets rebootNeeded
+// once the driver configuration or a replacement at restart has been written.
+int InstallPipeDriver();
+
+// FindFirstFileA finds the path.
+bool FileExists(const char* path);
+
+// The file holds the text "Velmora MIDI pipe driver" anywhere (an earlier copy of the driver).
+// False when the file cannot be read.
+bool ContainsMarker(const char* path);
+
+// Arranges for sourceFolder\sourceFile to replace destinationFolder\destinationFile at the next
+// start: MoveFileExA on the NT family, the "rename" section of "wininit.ini" on the 95/98/Me
+// family, both with short paths. Sets rebootNeeded on success; 1 on success.
+int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
+                             const char* destinationFolder, const char* destinationFile);
+
+}  // namespace vl

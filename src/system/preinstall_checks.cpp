@@ -1,0 +1,105 @@
+#include "system/preinstall_checks.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "catalogue/component_catalogue.h"
+#include "platform/platform.h"
+#include "runtime/paths.h"
+#include "runtime/setup_state.h"
+#include "runtime/windows_version.h"
+#include "system/registry_key.h"
+#include "ui/common_dialog.h"
+
+namespace vl {
+namespace {
+
+constexpr std::uint32_t kFeatureFpu = 1u << 0;
+constexpr std::uint32_t kFeatureCmov = 1u << 15;
+
+// Room for the pipe driver's copy beyond its own clusters.
+constexpr std::int32_t kSpaceMargin = 51200;
+
+constexpr const char* kSessionManagerKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+constexpr const char* kDrivers32Key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
+
+// A user who comes back to the Welcome page and proceeds again is not asked twice.
+int spaceChecked = 0;
+int rightsProbed = 0;
+
+void ShowAdvice(const char* text) {
+    os::windows().messageBox(State().backgroundWindow, text, State().caption, os::kMbOk);
+}
+
+// Opening with full access and closing at once is the least intrusive way to learn whether
+// the user could write there.
+bool FullAccessAllowed(const char* path) {
+    OwnedKey key;
+    return key.openFullAccess(os::kHkeyLocalMachine, path);
+}
+
+}  // namespace
+
+int CheckProcessor() {
+    const std::uint32_t features = os::process().processorFeatures();
+    if ((features & kFeatureFpu) == 0) {
+        ShowPage("NoFPU", ConfirmFreePageProc);
+        return 0;
+    }
+    if ((features & kFeatureCmov) == 0)
+        ShowAdvice(
+            "The Velmora is optimized to run on Pentium II, Celeron\n"
+            "or compatible. The program's performance will be degraded.");
+    return 1;
+}
+
+int CheckSystemDriveSpace() {
+    if (spaceChecked) return 1;
+    spaceChecked = 1;
+
+    os::Files& files = os::files();
+    PathBuffer root;
+    const std::uint32_t n = files.systemDirectory(root, kPathBufferSize);
+    if (n == 0 || n > kPathBufferSize - 1) return 1;
+    if (!IsDrivePath(root)) return 1;
+    root[3] = '\0';
+
+    os::DiskFreeSpace space;
+    if (!files.diskFreeSpace(root, space)) space.freeClusters = 0;
+    // Three 32-bit figures whose product passes 4 GB on any large drive.
+    const double freeBytes = static_cast<double>(space.sectorsPerCluster) *
+                             static_cast<double>(space.bytesPerSector) *
+                             static_cast<double>(space.freeClusters);
+
+    // The component's figure counts even when the user has deselected it since.
+    const std::int32_t required = SizesOf(kPipeDriverComponent).clusterBytes + kSpaceMargin;
+    if (freeBytes < static_cast<double>(required)) {
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "You don't have enough free space on your Windows (%s) drive.\n"
+                      "At least %d K is required.",
+                      root, (required + 1023) / 1024);
+        ShowAdvice(text);
+        return 0;
+    }
+    return 1;
+}
+
+int CheckAdminRights() {
+    if (rightsProbed) return 1;
+    rightsProbed = 1;
+    if (!IsWindowsNT()) return 1;
+    if (FullAccessAllowed(kSessionManagerKey) && FullAccessAllowed(kDrivers32Key)) return 1;
+
+    // Taken out before the dialog, so that even a user who continues cannot choose it again.
+    State().pipeAllowed = 0;
+    SelectedFlag(kPipeDriverComponent) = 0;
+    return ShowPage("NeedAdmin", CommonPageProc) == kPageLeave ? 0 : 1;
+}
+
+void ResetPreInstallChecksForTesting() {
+    spaceChecked = 0;
+    rightsProbed = 0;
+}
+
+}  // namespace vl

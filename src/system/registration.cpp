@@ -1,0 +1,78 @@
+#include "system/registration.h"
+
+#include <cstring>
+
+#include "catalogue/component_catalogue.h"
+#include "platform/platform.h"
+#include "runtime/paths.h"
+#include "runtime/setup_state.h"
+#include "runtime/windows_version.h"
+#include "system/registry_key.h"
+
+namespace vl {
+namespace {
+
+// The differing case of "Software" and "SOFTWARE" is the keys' own.
+constexpr const char* kUninstallKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
+constexpr const char* kProductKey = "SOFTWARE\\Kestrin\\Velmora";
+constexpr const char* kAppPathKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
+
+int JoinToTarget(PathBuffer& out, const char* name) {
+    CopyPath(out, State().targetFolder);
+    return AppendPathComponent(out, name);
+}
+
+// The folder without trailing separators, except where only a drive root would remain.
+void TrimTrailingSeparators(PathBuffer& path) {
+    std::size_t n = std::strlen(path);
+    while (n > 3 && IsPathSeparator(path[n - 1]) && path[n - 2] != ':')
+        path[--n] = '\0';
+}
+
+}  // namespace
+
+int RegisterProduct() {
+    int result = 1;
+    PathBuffer uninstaller;
+    if (!JoinToTarget(uninstaller, "_vlunins.exe")) return 0;
+    PathBuffer workFolder;
+    if (!JoinToTarget(workFolder, "Work")) return 0;
+    const bool programSelected = SelectedFlag(kProgramComponent) != 0;
+
+    {
+        // The 95/98/Me family lists only machine-wide uninstall entries.
+        OwnedKey key;
+        if (!key.create(IsWindowsNT() ? os::kHkeyCurrentUser : os::kHkeyLocalMachine,
+                        kUninstallKey)) {
+            result = 0;
+        } else {
+            if (!key.setString("DisplayName", "Velmora")) result = 0;
+            if (!key.setString("UninstallString", uninstaller)) result = 0;
+        }
+    }
+    {
+        OwnedKey key;
+        if (!key.create(os::kHkeyCurrentUser, kProductKey)) {
+            result = 0;
+        } else {
+            if (!key.setString("InstallDir", State().targetFolder)) result = 0;
+            if (programSelected && !key.setString("WorkDir", workFolder)) result = 0;
+        }
+    }
+    // Without the program there is nothing for the application path to name.
+    if (!programSelected) return 0;
+
+    OwnedKey key;
+    if (!key.create(os::kHkeyLocalMachine, kAppPathKey)) return 0;
+    PathBuffer program;
+    if (!JoinToTarget(program, "vl.exe") || !key.setString(nullptr, program)) result = 0;
+    PathBuffer searchPath;
+    CopyPath(searchPath, State().targetFolder);
+    TrimTrailingSeparators(searchPath);
+    if (!key.setString("Path", searchPath)) result = 0;
+    return result;
+}
+
+}  // namespace vl

@@ -1,0 +1,13 @@
+// The restart that completes a driver installation.
+#pragma once
+
+namespace vl {
+
+// Shows ASKRESTART; 0 when the user declined ("&Don't Restart", Escape or closing), else 1.
+int OfferRestart();
+
+// Asks the system to restart (with the shutdown privilege enabled first on the NT family) and
+// tells the user to restart by hand when it refuses. The program's very last action.
+void RestartSystem();
+
+}  // namespace vl

@@ -1,0 +1,59 @@
+#include "system/shortcuts.h"
+
+#include "catalogue/component_catalogue.h"
+#include "platform/platform.h"
+#include "runtime/setup_state.h"
+
+namespace vl {
+namespace {
+
+struct ShortcutRow {
+    const char* linkFile;
+    const char* targetFile;
+    bool fromProgramComponent;  // the target exists only when the program was installed
+};
+
+constexpr ShortcutRow kShortcuts[] = {
+    {"Velmora.lnk", "vl.exe", true},
+    {"Velmora Help.lnk", "vl.hlp", true},
+    {"Velmora Home Page.lnk", "Velmora Home Page.url", false},
+    {"Velmora License.lnk", "Velmora License.txt", false},
+    {"Uninstall Velmora.lnk", "_vlunins.exe", false},
+};
+
+int Join(PathBuffer& out, const char* folder, const char* name) {
+    CopyPath(out, folder);
+    return AppendPathComponent(out, name);
+}
+
+}  // namespace
+
+int GetProgramsFolder(PathBuffer& out) {
+    // The Installing dialog owns whatever the shell may show on the way.
+    return os::shell().programsFolder(State().progressDialog, out);
+}
+
+int CreateShortcut(const char* linkFolder, const char* linkFile, const char* baseFolder,
+                   const char* targetFile) {
+    PathBuffer link;
+    if (!Join(link, linkFolder, linkFile)) return 0;
+    PathBuffer target;
+    if (!Join(target, baseFolder, targetFile)) return 0;
+    return os::shell().createShortcut(link, target) ? 1 : 0;
+}
+
+int CreateStartMenuShortcuts() {
+    PathBuffer programs;
+    if (!GetProgramsFolder(programs)) return 0;
+    PathBuffer folder;
+    if (!Join(folder, programs, "Velmora")) return 0;
+    if (!CreateDirectoryChain(folder)) return 0;
+    const bool programSelected = SelectedFlag(kProgramComponent) != 0;
+    for (const ShortcutRow& row : kShortcuts) {
+        if (row.fromProgramComponent && !programSelected) continue;
+        if (!CreateShortcut(folder, row.linkFile, State().targetFolder, row.targetFile)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace vl

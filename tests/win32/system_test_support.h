@@ -1,0 +1,243 @@
+// The real platform with two exceptions for the system-integration tests under Wine: message
+// boxes and modal dialogs are recorded instead of shown (nobody is there to close them), and
+// the restart is recorded instead of requested. Everything else reaches Win32.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catalogue/component_catalogue.h"
+#include "platform/platform.h"
+#include "platform/win32/win32_platform.h"
+#include "runtime/setup_state.h"
+#include "win32/test_options.h"
+
+namespace vl::testing {
+
+class RecordingWindows final : public os::Windows {
+  public:
+    explicit RecordingWindows(os::Windows& real) : real_(real) {}
+
+    struct Box {
+        os::WindowHandle owner;
+        std::string text;
+        std::string title;
+        std::uint32_t flags;
+    };
+    std::vector<Box> boxes;
+    std::vector<std::string> dialogs;
+
+    int messageBox(os::WindowHandle owner, const char* text, const char* title,
+                   std::uint32_t flags) override {
+        boxes.push_back({owner, text, title, flags});
+        return IDOK;
+    }
+    std::intptr_t showDialog(os::ModuleHandle, const char* templateName, os::WindowHandle,
+                             os::DialogProc) override {
+        dialogs.emplace_back(templateName);
+        return 1;
+    }
+
+    os::WindowHandle createDialog(os::ModuleHandle instance, const char* templateName,
+                                  os::WindowHandle owner, os::DialogProc proc) override {
+        return real_.createDialog(instance, templateName, owner, proc);
+    }
+    void endDialog(os::WindowHandle dialog, std::intptr_t code) override {
+        real_.endDialog(dialog, code);
+    }
+    void showWindow(os::WindowHandle window, int command) override {
+        real_.showWindow(window, command);
+    }
+    void destroyWindow(os::WindowHandle window) override { real_.destroyWindow(window); }
+    void setWindowText(os::WindowHandle window, const char* text) override {
+        real_.setWindowText(window, text);
+    }
+    bool windowRect(os::WindowHandle window, os::Rect& out) override {
+        return real_.windowRect(window, out);
+    }
+    void setWindowPos(os::WindowHandle window, os::WindowHandle insertAfter, int x, int y,
+                      int width, int height, std::uint32_t flags) override {
+        real_.setWindowPos(window, insertAfter, x, y, width, height, flags);
+    }
+    void enableWindow(os::WindowHandle window, bool enable) override {
+        real_.enableWindow(window, enable);
+    }
+    void setFocus(os::WindowHandle window) override { real_.setFocus(window); }
+    os::WindowHandle item(os::WindowHandle dialog, int id) override {
+        return real_.item(dialog, id);
+    }
+    void setItemText(os::WindowHandle dialog, int id, const char* text) override {
+        real_.setItemText(dialog, id, text);
+    }
+    std::uint32_t itemText(os::WindowHandle dialog, int id, char* out,
+                           std::uint32_t capacity) override {
+        return real_.itemText(dialog, id, out, capacity);
+    }
+    std::intptr_t sendItemMessage(os::WindowHandle dialog, int id, std::uint32_t message,
+                                  std::uintptr_t wParam, std::intptr_t lParam) override {
+        return real_.sendItemMessage(dialog, id, message, wParam, lParam);
+    }
+    void checkButton(os::WindowHandle dialog, int id, unsigned state) override {
+        real_.checkButton(dialog, id, state);
+    }
+    unsigned buttonState(os::WindowHandle dialog, int id) override {
+        return real_.buttonState(dialog, id);
+    }
+    int systemMetric(int index) override { return real_.systemMetric(index); }
+    std::uint32_t systemColour(int index) override { return real_.systemColour(index); }
+    std::intptr_t systemColourBrush(int index) override { return real_.systemColourBrush(index); }
+    void setTextBackground(os::DeviceContext dc, std::uint32_t colour) override {
+        real_.setTextBackground(dc, colour);
+    }
+    bool pumpOneMessage(os::WindowHandle dialog) override { return real_.pumpOneMessage(dialog); }
+    void initCommonControls() override { real_.initCommonControls(); }
+
+  private:
+    os::Windows& real_;
+};
+
+// The real process, except that a restart is only counted: no test may end the Wine session,
+// let alone anything beyond it.
+class NoRestartProcess final : public os::Process {
+  public:
+    explicit NoRestartProcess(os::Process& real) : real_(real) {}
+
+    int privilegeRequests = 0;
+    int restartRequests = 0;
+    bool restartSucceeds = true;
+
+    void enableShutdownPrivilege() override {
+        ++privilegeRequests;
+        real_.enableShutdownPrivilege();
+    }
+    bool restartSystem() override {
+        ++restartRequests;
+        return restartSucceeds;
+    }
+
+    void* allocate(int line, std::size_t size) override { return real_.allocate(line, size); }
+    void release(void* block) override { real_.release(block); }
+    bool queryVersion(os::VersionInfo& out) override { return real_.queryVersion(out); }
+    bool debuggerAttached() override { return real_.debuggerAttached(); }
+    void breakIntoDebugger() override { real_.breakIntoDebugger(); }
+    void closeAllStreams() override { real_.closeAllStreams(); }
+    [[noreturn]] void exit(unsigned code) override {
+        real_.exit(code);
+        std::abort();  // not reached
+    }
+    std::uint32_t currentThreadId() override { return real_.currentThreadId(); }
+    std::uint32_t tickCount() override { return real_.tickCount(); }
+    void sleep(std::uint32_t milliseconds) override { real_.sleep(milliseconds); }
+    std::uint32_t processorFeatures() override { return real_.processorFeatures(); }
+
+  private:
+    os::Process& real_;
+};
+
+class SystemWin32Test : public ::testing::Test {
+  protected:
+    SystemWin32Test()
+        : real_(os::Win32Services()), windows(*real_.windows), process(*real_.process) {
+        os::Services s = real_;
+        s.windows = &windows;
+        s.process = &process;
+        os::Install(s);
+        State() = SetupState{};
+        for (int k = 0; k < kComponentCount; ++k)
+            State().selected[k] = 1;
+        std::snprintf(State().caption, sizeof State().caption, "Velmora 2.21 Install");
+    }
+    ~SystemWin32Test() override {
+        os::Install(real_);
+        State() = SetupState{};
+    }
+
+    os::Services real_;
+    RecordingWindows windows;
+    NoRestartProcess process;
+};
+
+// The registry as it is, read without the seam: type and data exactly as stored.
+struct StoredValue {
+    bool found = false;
+    DWORD type = 0;
+    std::string data;
+};
+
+inline StoredValue ReadValue(HKEY root, const char* key, const char* name) {
+    StoredValue v;
+    HKEY k;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
+    std::string buffer(65536, '\0');
+    DWORD size = static_cast<DWORD>(buffer.size());
+    if (RegQueryValueExA(k, name, nullptr, &v.type, reinterpret_cast<BYTE*>(buffer.data()),
+                         &size) == ERROR_SUCCESS) {
+        v.found = true;
+        v.data = buffer.substr(0, size);
+    }
+    RegCloseKey(k);
+    return v;
+}
+
+// A REG_SZ value whose length counts its terminator, as text.
+inline std::string ReadString(HKEY root, const char* key, const char* name) {
+    const StoredValue v = ReadValue(root, key, name);
+    if (!v.found) return "<missing>";
+    if (v.type != REG_SZ) return "<type " + std::to_string(v.type) + ">";
+    if (v.data.empty() || v.data.back() != '\0' || v.data.find('\0') != v.data.size() - 1)
+        return "<length " + std::to_string(v.data.size()) + ">";
+    return v.data.substr(0, v.data.size() - 1);
+}
+
+inline void DeleteValue(HKEY root, const char* key, const char* name) {
+    HKEY k;
+    if (RegOpenKeyExA(root, key, 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return;
+    RegDeleteValueA(k, name);
+    RegCloseKey(k);
+}
+
+inline std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+inline std::string ScratchFolder(const char* name) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string folder = std::string(temp) + name + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    ASSERT_EQ(written, bytes.size());
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.append(chunk, got);
+    CloseHandle(h);
+    return bytes;
+}
+
+}  // namespace vl::testing
