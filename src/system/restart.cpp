@@ -8,7 +8,9 @@
 namespace vl {
 
 int OfferRestart() {
-    return ShowPage("AskRestart", ConfirmFreePageProc) == kPageLeave ? 0 : 1;
+    // Only the user's "&Restart Now" restarts: a dialog that could not even be shown (-1) is no
+    // consent.
+    return ShowPage("AskRestart", ConfirmFreePageProc) == kPageNext ? 1 : 0;
 }
 
 void RestartSystem() {

@@ -19,11 +19,13 @@ class RestartTest : public FakeTest {
     }
 };
 
-TEST_F(RestartTest, TheOfferIsDeclinedOnlyByEndCodeTwo) {
+TEST_F(RestartTest, OnlyRestartNowAcceptsTheOffer) {
     fake.windows.endCodes = {kPageNext, kPageLeave};
     EXPECT_EQ(OfferRestart(), 1);
     EXPECT_EQ(OfferRestart(), 0);
     EXPECT_EQ(fake.windows.dialogsShown, (std::vector<std::string>{"AskRestart", "AskRestart"}));
+    fake.faults.failNth("showDialog", 1, 0);  // the dialog cannot be created
+    EXPECT_EQ(OfferRestart(), 0);
     EXPECT_EQ(State().rebootNeeded, 1);  // clearing it is the caller's part
     EXPECT_EQ(fake.process.restartRequests, 0);
 }
