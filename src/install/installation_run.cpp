@@ -1,0 +1,96 @@
+#include "install/installation_run.h"
+
+#include <cstdio>
+
+#include "catalogue/component_catalogue.h"
+#include "install/extract_package.h"
+#include "install/uninstall_log.h"
+#include "platform/platform.h"
+#include "runtime/internal_error.h"
+#include "runtime/paths.h"
+#include "runtime/setup_state.h"
+#include "system/pipe_driver.h"
+#include "system/registration.h"
+#include "system/shortcuts.h"
+
+namespace vl {
+namespace {
+
+void Tell(const char* text) {
+    os::windows().messageBox(State().progressDialog, text, State().caption, os::kMbOk);
+}
+
+constexpr const char* kUninstallInfoFailed = "Failed to create uninstall info. Aborting setup";
+
+// Extracts every package of every chosen component in catalogue order; the first result that
+// is not kExtractDone, after this run's additions were rolled back.
+int ExtractChosenPackages() {
+    for (int k = 0; k < kComponentCount; ++k) {
+        if (SelectedFlag(k) == 0) continue;
+        const PackageId* list = PackagesOf(k);
+        if (list == nullptr) InternalError(kSourceFile, 993);
+        for (const PackageId* id = list; *id >= 0; ++id) {
+            // The uninstall program cannot remove itself: its files are not logged.
+            State().logExtractedFiles = *id == kUninstallProgramPackage ? 0 : 1;
+            const int result = ExtractPackage(*id, nullptr);
+            if (result == kExtractDone) continue;
+            TheUninstallLog().rollback();
+            return result;
+        }
+    }
+    return kExtractDone;
+}
+
+}  // namespace
+
+int RunInstallation() {
+    SetupState& s = State();
+    if (!CreateDirectoryChain(s.targetFolder)) {
+        char text[kPathBufferSize + 32];
+        std::snprintf(text, sizeof text, "Failed to create %s", s.targetFolder);
+        Tell(text);
+        return kRunFailed;
+    }
+    PathBuffer logPath;
+    CopyPath(logPath, s.targetFolder);
+    if (!AppendPathComponent(logPath, "_vlunins.dat")) {
+        Tell(kUninstallInfoFailed);
+        return kRunFailed;
+    }
+    UninstallLog& log = TheUninstallLog();
+    log.load(logPath);  // without a valid earlier log the log starts empty
+    log.add(logPath, UninstallLog::kFile);
+
+    s.progressBytes = 0;
+    SelectedFlag(kAlwaysInstalledComponent) = 1;
+    switch (const int result = ExtractChosenPackages()) {
+        case kExtractDone:
+            break;
+        case kExtractCorrupt:
+            Tell("The Setup file is corrupt");
+            return kRunCorrupt;
+        case kExtractWriteFailed:
+            return kRunFailed;  // the extraction has told the user, or the user cancelled
+        default:
+            Tell("The Setup failed");
+            return result;
+    }
+
+    if (!log.save(logPath)) {
+        Tell(kUninstallInfoFailed);
+        log.rollback();
+        return kRunFailed;
+    }
+    RegisterProduct();  // silent: its failures never stop the run
+    if (!CreateStartMenuShortcuts()) {
+        Tell("Failed to create the Start Menu items");
+        return kRunFailed;
+    }
+    if (SelectedFlag(kPipeDriverComponent) != 0 && !InstallPipeDriver()) {
+        Tell("Failed to install the Vemo Pipe driver");
+        return kRunFailed;
+    }
+    return kRunDone;
+}
+
+}  // namespace vl
