@@ -182,7 +182,11 @@ namespace page_driver {
 inline os::DialogProc realProc = nullptr;
 inline std::vector<PageStep> steps;
 inline std::size_t nextStep = 0;
+inline int idleTurns = 0;
 constexpr UINT kNextStep = WM_APP + 17;
+// After the last step, what it set off may take a few more turns of the loop (a control that
+// posts WM_CLOSE, which the dialog turns into a posted command).
+constexpr int kTurnsToSettle = 10;
 
 inline std::intptr_t Proc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                           std::intptr_t lParam) {
@@ -190,6 +194,8 @@ inline std::intptr_t Proc(os::WindowHandle window, std::uint32_t message, std::u
     if (message == kNextStep) {
         if (nextStep < steps.size()) {
             steps[nextStep++](page);
+            PostMessageA(page, kNextStep, 0, 0);
+        } else if (idleTurns++ < kTurnsToSettle) {
             PostMessageA(page, kNextStep, 0, 0);
         } else {
             ADD_FAILURE() << "the page is still open after the last step";
@@ -213,6 +219,7 @@ inline std::intptr_t RunPage(const char* templateName, os::DialogProc proc,
     page_driver::realProc = proc;
     page_driver::steps = std::move(steps);
     page_driver::nextStep = 0;
+    page_driver::idleTurns = 0;
     return ShowPage(templateName, page_driver::Proc);
 }
 
