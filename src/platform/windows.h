@@ -25,6 +25,7 @@ constexpr std::uint32_t kWmCtlColorBtn = 0x0135;
 constexpr std::uint32_t kWmCtlColorDlg = 0x0136;
 constexpr std::uint32_t kWmCtlColorScrollBar = 0x0137;
 constexpr std::uint32_t kWmCtlColorStatic = 0x0138;
+constexpr std::uint32_t kBnClicked = 0x0000;
 constexpr std::uint32_t kEnChange = 0x0300;
 constexpr std::uint32_t kEmLimitText = 0x00C5;
 constexpr std::uint32_t kPbmSetRange = 0x0401;

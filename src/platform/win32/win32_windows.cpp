@@ -13,7 +13,7 @@ static_assert(kWmCtlColorBtn == WM_CTLCOLORBTN && kWmCtlColorDlg == WM_CTLCOLORD
 static_assert(kWmCtlColorStatic == WM_CTLCOLORSTATIC && kWmCtlColorEdit == WM_CTLCOLOREDIT);
 static_assert(kWmCtlColorMsgBox == WM_CTLCOLORMSGBOX && kWmCtlColorListBox == WM_CTLCOLORLISTBOX);
 static_assert(kWmCtlColorScrollBar == WM_CTLCOLORSCROLLBAR);
-static_assert(kEnChange == EN_CHANGE && kEmLimitText == EM_LIMITTEXT);
+static_assert(kBnClicked == BN_CLICKED && kEnChange == EN_CHANGE && kEmLimitText == EM_LIMITTEXT);
 static_assert(kPbmSetRange == PBM_SETRANGE && kPbmSetPos == PBM_SETPOS);
 static_assert(kMbYesNo == MB_YESNO && kMbTaskModal == MB_TASKMODAL && kIdYes == IDYES);
 static_assert(kSwpNoSize == SWP_NOSIZE && kSwpNoMove == SWP_NOMOVE);

@@ -1,0 +1,15 @@
+// The AboutToInstall page: what will be installed, and where.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+namespace vl {
+
+constexpr int kInstallToText = 200;
+
+std::intptr_t AboutToInstallPageProc(os::WindowHandle window, std::uint32_t message,
+                                     std::uintptr_t wParam, std::intptr_t lParam);
+
+}  // namespace vl

@@ -1,0 +1,183 @@
+#include "ui/directory_page.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "catalogue/component_catalogue.h"
+#include "platform/platform.h"
+#include "runtime/internal_error.h"
+#include "runtime/paths.h"
+#include "runtime/setup_state.h"
+#include "ui/common_dialog.h"
+
+namespace vl {
+namespace {
+
+constexpr char kProductFolder[] = "Velmora";
+
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The number for a "%d" text. No drive comes near the limits; they only keep the conversion
+// defined for whatever figures the system reports.
+int TruncateToInt(double v) {
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+// Copies the edit control into targetFolder, never more than the folder limit.
+void ReadFolderEdit(os::WindowHandle page) {
+    PathBuffer& folder = State().targetFolder;
+    os::windows().itemText(page, kFolderEdit, folder, kPathBufferSize - 1);
+    folder[kPathBufferSize - 1] = '\0';
+    folder[TargetFolderLimit()] = '\0';
+}
+
+void Tell(os::WindowHandle page, const char* text) {
+    os::windows().messageBox(page, text, State().caption, os::kMbOk);
+}
+
+// True when the folder already ends in a separator and the product's folder name, in any case.
+bool EndsWithProductFolder(const char* folder) {
+    const std::size_t n = std::strlen(folder);
+    const std::size_t m = sizeof kProductFolder - 1;
+    if (n < m + 1 || !IsPathSeparator(folder[n - m - 1])) return false;
+    for (std::size_t i = 0; i < m; ++i)
+        if (UpperAscii(folder[n - m + i]) != UpperAscii(kProductFolder[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+DirectoryPageValues& DirectoryPage() {
+    static DirectoryPageValues values;
+    return values;
+}
+
+int TargetFolderLimit() {
+    const int limit = kPathBufferSize - 2 - State().longestName;
+    return limit < 3 ? 3 : limit;
+}
+
+void FormatFreeSpace(double bytes, char* out, std::size_t size) {
+    if (bytes > 1073741824000.0)
+        std::snprintf(out, size, "%d G", TruncateToInt(bytes * 0x1p-30));
+    else if (bytes > 10737418240.0)
+        std::snprintf(out, size, "%d M", TruncateToInt(bytes * 0x1p-20));
+    else
+        std::snprintf(out, size, "%d K", TruncateToInt(bytes * 0x1p-10));
+}
+
+int CappedFreeBytes(double bytes) {
+    return bytes > kFreeBytesCap ? kFreeBytesCap : static_cast<int>(bytes);
+}
+
+void RefreshFreeSpace(os::WindowHandle page) {
+    const char* folder = State().targetFolder;
+    DirectoryPageValues& values = DirectoryPage();
+    const int drive = IsTargetFolderDrivePath() ? UpperAscii(folder[0]) - 'A' : -1;
+    if (drive == values.shownDrive) return;
+
+    os::Windows& windows = os::windows();
+    if (drive == -1) {
+        // targetFreeBytes keeps the last drive's figure; Next rejects the folder anyway.
+        windows.setItemText(page, kAvailableLabel, "");
+        windows.setItemText(page, kAvailableText, "");
+    } else {
+        const char root[4] = {folder[0], folder[1], folder[2], '\0'};
+        os::DiskFreeSpace space;
+        if (!os::files().diskFreeSpace(root, space)) space.freeClusters = 0;
+        // In double precision: the product of the three 32-bit figures overflows any of them.
+        const double bytes = static_cast<double>(space.sectorsPerCluster) *
+                             static_cast<double>(space.bytesPerSector) *
+                             static_cast<double>(space.freeClusters);
+        char text[32];
+        std::snprintf(text, sizeof text, "Available on %c:", 'A' + drive);
+        windows.setItemText(page, kAvailableLabel, text);
+        FormatFreeSpace(bytes, text, sizeof text);
+        windows.setItemText(page, kAvailableText, text);
+        values.targetFreeBytes = CappedFreeBytes(bytes);
+    }
+    values.shownDrive = drive;
+}
+
+int BrowseForTargetFolder(os::WindowHandle page) {
+    PathBuffer& folder = State().targetFolder;
+    PathBuffer displayName;
+    PathBuffer path = "";
+    CopyPath(displayName, folder);
+    const os::BrowseOutcome outcome =
+        os::shell().browseForFolder(page, "Select a folder to install to:", displayName, path);
+    if (outcome == os::BrowseOutcome::NoAllocator) InternalError(kSourceFile, 248);
+    if (outcome == os::BrowseOutcome::Cancelled) return 0;
+
+    // A virtual folder has a display name but no path; Next then rejects the name.
+    CopyPath(folder, displayName);
+    if (outcome != os::BrowseOutcome::Path) return 0;
+    CopyPath(folder, path);
+    if (!EndsWithProductFolder(folder)) AppendPathComponent(folder, kProductFolder);
+    return 1;
+}
+
+std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, std::uintptr_t wParam,
+                                std::intptr_t lParam) {
+    SetupState& state = State();
+    os::Windows& windows = os::windows();
+    const int limit = TargetFolderLimit();
+
+    if (message == os::kWmInitDialog) {
+        // A folder restored from an earlier installation may be longer; it is cut silently.
+        state.targetFolder[limit] = '\0';
+        windows.sendItemMessage(page, kFolderEdit, os::kEmLimitText,
+                                static_cast<std::uintptr_t>(limit), 0);
+        windows.setItemText(page, kFolderEdit, state.targetFolder);
+        UpdateSelectionTotals(page, kRequiredText, "%d K");
+        DirectoryPage().shownDrive = -2;
+        RefreshFreeSpace(page);
+        return CommonPageProc(page, message, wParam, lParam);
+    }
+    if (message != os::kWmCommand) return CommonPageProc(page, message, wParam, lParam);
+
+    switch (CommandId(wParam)) {
+        case kFolderEdit:
+            // Every change is stored at once, so Back needs no reading of its own.
+            if (CommandNotification(wParam) == os::kEnChange) {
+                ReadFolderEdit(page);
+                RefreshFreeSpace(page);
+            }
+            break;
+        case kBrowseButton: {
+            BrowseForTargetFolder(page);
+            const std::size_t chosen = std::strlen(state.targetFolder);
+            state.targetFolder[limit] = '\0';
+            windows.setItemText(page, kFolderEdit, state.targetFolder);
+            RefreshFreeSpace(page);
+            if (chosen > static_cast<std::size_t>(limit))
+                Tell(page, "The selected path is too long and has been truncated");
+            return 1;
+        }
+        case kPageNext:
+            ReadFolderEdit(page);
+            if (!IsTargetFolderDrivePath()) {
+                Tell(page,
+                     "The specified path is invalid.\n"
+                     "Please specify the path to the folder on one\n"
+                     "of the disk drives such as C:, D:, etc.");
+                return 1;
+            }
+            if (DirectoryPage().targetFreeBytes >= state.selectedDiskBytes ||
+                windows.messageBox(page,
+                                   "The target drive does not have enough free space.\n"
+                                   "Proceed anyway?",
+                                   state.caption, os::kMbYesNo) == os::kIdYes)
+                EndPage(page, kPageNext);
+            return 1;
+        default:
+            break;
+    }
+    return CommonPageProc(page, message, wParam, lParam);
+}
+
+}  // namespace vl

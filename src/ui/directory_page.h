@@ -1,0 +1,50 @@
+// The Directory page: the target folder typed or browsed for, the free space on its drive and
+// the space the selection needs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/windows.h"
+
+namespace vl {
+
+// Controls of the DIRECTORY template.
+constexpr int kFolderEdit = 100;
+constexpr int kBrowseButton = 1001;
+constexpr int kAvailableLabel = 200;
+constexpr int kAvailableText = 201;
+constexpr int kRequiredText = 203;
+
+// Free space is never held above this (0x70000000), so that it stays a positive 32-bit count.
+constexpr int kFreeBytesCap = 1879048192;
+
+// What the page keeps for the whole run of the setup.
+struct DirectoryPageValues {
+    int targetFreeBytes = 0;  // free bytes on the target drive, as last measured (capped)
+    int shownDrive = -2;      // 0 to 25 for A to Z; -1 no drive path; -2 measure next time
+};
+DirectoryPageValues& DirectoryPage();
+
+// The most characters the target folder may have: every packaged file name still fits under
+// it within the 259 characters of a path. 258 - longestName, at least 3 (a drive root).
+int TargetFolderLimit();
+
+// The free-space text for a number of bytes: "%d G" above 1000 G, "%d M" above 10 G, else
+// "%d K", the number truncated; into a buffer of at least 16 bytes.
+void FormatFreeSpace(double bytes, char* out, std::size_t size);
+// The bytes as kept in targetFreeBytes: truncated and capped.
+int CappedFreeBytes(double bytes);
+
+std::intptr_t DirectoryPageProc(os::WindowHandle window, std::uint32_t message,
+                                std::uintptr_t wParam, std::intptr_t lParam);
+
+// Shows the free space of the target folder's drive, measured again only when the drive is
+// not the one on display.
+void RefreshFreeSpace(os::WindowHandle page);
+
+// The shell's folder browser; the choice goes into targetFolder, with the product's folder
+// name appended unless the chosen folder already is one. 1 when a file-system path was chosen.
+int BrowseForTargetFolder(os::WindowHandle page);
+
+}  // namespace vl

@@ -1,0 +1,38 @@
+#include "ui/installing_dialog.h"
+
+#include "platform/platform.h"
+#include "runtime/setup_state.h"
+#include "ui/common_dialog.h"
+
+namespace vl {
+
+std::intptr_t InstallingProc(os::WindowHandle dialog, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t /*lParam*/) {
+    os::Windows& windows = os::windows();
+    SetupState& state = State();
+    std::intptr_t brush = 0;
+    switch (message) {
+        case os::kWmInitDialog:
+            if (windows.item(dialog, kProgressBar) != nullptr) {
+                windows.sendItemMessage(dialog, kProgressBar, os::kPbmSetPos, 0, 0);
+                windows.sendItemMessage(dialog, kProgressBar, os::kPbmSetRange, 0, 100 << 16);
+            }
+            state.cancelRequested = 0;
+            windows.setWindowText(dialog, state.caption);
+            CentreOnScreen(dialog);
+            return 1;
+        case os::kWmCommand:
+            if (CommandId(wParam) != kPageLeave) return 0;
+            // The run notices the request at its next progress call; the dialog stays up.
+            if (windows.messageBox(dialog,
+                                   "The Velmora setup is not complete.\n"
+                                   "Are you sure you want to cancel the setup process?",
+                                   state.caption, os::kMbYesNo) == os::kIdYes)
+                state.cancelRequested = 1;
+            return 1;
+        default:
+            return HandleButtonFaceColour(message, wParam, brush) ? brush : 0;
+    }
+}
+
+}  // namespace vl

@@ -1,0 +1,19 @@
+// The Installing dialog: a modeless dialog with a progress bar and Cancel over the background
+// window while the installation runs.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+namespace vl {
+
+// Controls of the INSTALLING template.
+constexpr int kCopyingText = 100;  // "Copying %s"
+constexpr int kTargetText = 101;   // "to %s"
+constexpr int kProgressBar = 102;  // 0 to 100
+
+std::intptr_t InstallingProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                             std::intptr_t lParam);
+
+}  // namespace vl

@@ -1,0 +1,181 @@
+// Shows one dialog of the setup over the real background window, so that a script can take a
+// screenshot of it:
+//
+//   ui_page_viewer.exe NAME READY_FILE CLOSE_FILE
+//
+// NAME is a template name (or "Background" for the window alone). The dialog comes from the
+// real template with the procedure the setup gives it. Once it is up and painted the viewer
+// creates READY_FILE; it ends when CLOSE_FILE exists.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "catalogue/component_catalogue.h"
+#include "platform/win32/win32_platform.h"
+#include "runtime/setup_state.h"
+#include "ui/about_to_install_page.h"
+#include "ui/background_window.h"
+#include "ui/common_dialog.h"
+#include "ui/customize_page.h"
+#include "ui/directory_page.h"
+#include "ui/installing_dialog.h"
+
+namespace {
+
+using vl::os::DialogProc;
+
+std::string readyFile, closeFile;
+DialogProc pageProc = nullptr;
+int ticks = 0;
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A third of a second after the dialog is up it has been painted; from then on the viewer only
+// waits for the script.
+bool Tick() {
+    if (++ticks == 3) {
+        HANDLE f = CreateFileA(readyFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(f);
+    }
+    return ticks > 3 && Exists(closeFile);
+}
+
+// The text that the License page takes from the payload, as a stand-in for the picture.
+std::intptr_t LicenceViewProc(vl::os::WindowHandle window, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == vl::os::kWmInitDialog) {
+        SetDlgItemTextA(static_cast<HWND>(window), 100,
+                        "VELMORA SOFTWARE LICENSE AGREEMENT\r\n\r\n"
+                        "(The licence text of the payload is shown here.)\r\n");
+        vl::CommonPageProc(window, message, wParam, lParam);
+        SetFocus(GetDlgItem(static_cast<HWND>(window), 100));
+        return 0;
+    }
+    return vl::CommonPageProc(window, message, wParam, lParam);
+}
+
+// The splash only centres itself.
+std::intptr_t SplashViewProc(vl::os::WindowHandle window, std::uint32_t message, std::uintptr_t,
+                             std::intptr_t) {
+    if (message == vl::os::kWmInitDialog) {
+        vl::CentreOnScreen(window);
+        return 1;
+    }
+    return 0;
+}
+
+std::intptr_t ModalProc(vl::os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+    HWND page = static_cast<HWND>(window);
+    if (message == WM_TIMER) {
+        if (Tick()) EndDialog(page, 0);
+        return 1;
+    }
+    const std::intptr_t result = pageProc(window, message, wParam, lParam);
+    if (message == vl::os::kWmInitDialog) SetTimer(page, 1, 100, nullptr);
+    return result;
+}
+
+void RunModeless(const char* name) {
+    HWND dialog = static_cast<HWND>(vl::os::windows().createDialog(
+        vl::State().instance, name, vl::State().backgroundWindow, pageProc));
+    if (pageProc == vl::InstallingProc) {
+        SetDlgItemTextA(dialog, vl::kCopyingText, "Copying Modules\\Standard\\Oscillator.vmd");
+        SetDlgItemTextA(dialog, vl::kTargetText, "to C:\\Program Files\\Velmora\\Modules");
+        SendDlgItemMessageA(dialog, vl::kProgressBar, PBM_SETPOS, 40, 0);
+    }
+    ShowWindow(dialog, SW_SHOW);
+    SetTimer(nullptr, 0, 100, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == nullptr) {
+            if (Tick()) break;
+            continue;
+        }
+        if (!IsDialogMessageA(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    DestroyWindow(dialog);
+}
+
+void RunBackgroundOnly() {
+    SetTimer(nullptr, 0, 100, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == nullptr) {
+            if (Tick()) break;
+            continue;
+        }
+        DispatchMessageA(&message);
+    }
+}
+
+// Sizes as the shipped packages might measure them, so that the totals read like a real run.
+void SetPlausibleSizes() {
+    const int clusters[vl::kComponentCount] = {112, 160, 48, 2, 96, 64, 8};
+    for (int k = 0; k < vl::kComponentCount; ++k) {
+        vl::SizesOf(k) = {clusters[k] * 30000, clusters[k] * vl::kClusterSize, 41};
+        vl::State().selected[k] = 1;
+    }
+    vl::State().longestName = 41;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    if (__argc != 4) return 2;
+    const std::string name = __argv[1];
+    readyFile = __argv[2];
+    closeFile = __argv[3];
+
+    vl::os::Install(vl::os::Win32Services());
+    vl::SetupState& state = vl::State();
+    state.uiThreadId = GetCurrentThreadId();
+    state.instance = instance;
+    std::snprintf(state.versionText, sizeof state.versionText, "%d.%02d", 2, 21);
+    std::snprintf(state.caption, sizeof state.caption, "Velmora %s Install", state.versionText);
+    SetPlausibleSizes();
+    InitCommonControls();
+    vl::CreateBackgroundWindow();
+
+    struct Page {
+        const char* name;
+        DialogProc proc;
+        bool modal;
+    };
+    const Page pages[] = {
+        {"Welcome", vl::CommonPageProc, true},
+        {"License", LicenceViewProc, true},
+        {"Customize", vl::CustomizePageProc, true},
+        {"Directory", vl::DirectoryPageProc, true},
+        {"AboutToInstall", vl::AboutToInstallPageProc, true},
+        {"Installing", vl::InstallingProc, false},
+        {"InitSetup", SplashViewProc, false},
+        {"NoFPU", vl::ConfirmFreePageProc, true},
+        {"NeedAdmin", vl::CommonPageProc, true},
+        {"AskRestart", vl::ConfirmFreePageProc, true},
+    };
+    if (name == "Background") {
+        RunBackgroundOnly();
+        return 0;
+    }
+    for (const Page& page : pages) {
+        if (name != page.name) continue;
+        pageProc = page.proc;
+        if (page.modal)
+            vl::ShowPage(page.name, ModalProc);
+        else
+            RunModeless(page.name);
+        return 0;
+    }
+    return 3;
+}
