@@ -17,91 +17,10 @@
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "runtime/setup_state.h"
+#include "win32/recording_windows.h"
 #include "win32/test_options.h"
 
 namespace vl::testing {
-
-class RecordingWindows final : public os::Windows {
-  public:
-    explicit RecordingWindows(os::Windows& real) : real_(real) {}
-
-    struct Box {
-        os::WindowHandle owner;
-        std::string text;
-        std::string title;
-        std::uint32_t flags;
-    };
-    std::vector<Box> boxes;
-    std::vector<std::string> dialogs;
-
-    int messageBox(os::WindowHandle owner, const char* text, const char* title,
-                   std::uint32_t flags) override {
-        boxes.push_back({owner, text, title, flags});
-        return IDOK;
-    }
-    std::intptr_t showDialog(os::ModuleHandle, const char* templateName, os::WindowHandle,
-                             os::DialogProc) override {
-        dialogs.emplace_back(templateName);
-        return 1;
-    }
-
-    os::WindowHandle createDialog(os::ModuleHandle instance, const char* templateName,
-                                  os::WindowHandle owner, os::DialogProc proc) override {
-        return real_.createDialog(instance, templateName, owner, proc);
-    }
-    void endDialog(os::WindowHandle dialog, std::intptr_t code) override {
-        real_.endDialog(dialog, code);
-    }
-    void showWindow(os::WindowHandle window, int command) override {
-        real_.showWindow(window, command);
-    }
-    void destroyWindow(os::WindowHandle window) override { real_.destroyWindow(window); }
-    void setWindowText(os::WindowHandle window, const char* text) override {
-        real_.setWindowText(window, text);
-    }
-    bool windowRect(os::WindowHandle window, os::Rect& out) override {
-        return real_.windowRect(window, out);
-    }
-    void setWindowPos(os::WindowHandle window, os::WindowHandle insertAfter, int x, int y,
-                      int width, int height, std::uint32_t flags) override {
-        real_.setWindowPos(window, insertAfter, x, y, width, height, flags);
-    }
-    void enableWindow(os::WindowHandle window, bool enable) override {
-        real_.enableWindow(window, enable);
-    }
-    void setFocus(os::WindowHandle window) override { real_.setFocus(window); }
-    os::WindowHandle item(os::WindowHandle dialog, int id) override {
-        return real_.item(dialog, id);
-    }
-    void setItemText(os::WindowHandle dialog, int id, const char* text) override {
-        real_.setItemText(dialog, id, text);
-    }
-    std::uint32_t itemText(os::WindowHandle dialog, int id, char* out,
-                           std::uint32_t capacity) override {
-        return real_.itemText(dialog, id, out, capacity);
-    }
-    std::intptr_t sendItemMessage(os::WindowHandle dialog, int id, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override {
-        return real_.sendItemMessage(dialog, id, message, wParam, lParam);
-    }
-    void checkButton(os::WindowHandle dialog, int id, unsigned state) override {
-        real_.checkButton(dialog, id, state);
-    }
-    unsigned buttonState(os::WindowHandle dialog, int id) override {
-        return real_.buttonState(dialog, id);
-    }
-    int systemMetric(int index) override { return real_.systemMetric(index); }
-    std::uint32_t systemColour(int index) override { return real_.systemColour(index); }
-    std::intptr_t systemColourBrush(int index) override { return real_.systemColourBrush(index); }
-    void setTextBackground(os::DeviceContext dc, std::uint32_t colour) override {
-        real_.setTextBackground(dc, colour);
-    }
-    bool pumpOneMessage(os::WindowHandle dialog) override { return real_.pumpOneMessage(dialog); }
-    void initCommonControls() override { real_.initCommonControls(); }
-
-  private:
-    os::Windows& real_;
-};
 
 // The real process, except that a restart is only counted: no test may end the Wine session,
 // let alone anything beyond it.
@@ -143,8 +62,8 @@ class NoRestartProcess final : public os::Process {
 
 class SystemWin32Test : public ::testing::Test {
   protected:
-    SystemWin32Test()
-        : real_(os::Win32Services()), windows(*real_.windows), process(*real_.process) {
+    SystemWin32Test() : real_(os::Win32Services()), process(*real_.process) {
+        windows.dialogAnswer = 1;  // nobody is there to close the dialogs
         os::Services s = real_;
         s.windows = &windows;
         s.process = &process;

@@ -69,6 +69,12 @@ setup)
     start_xvfb
     use_display
     wineboot -i >"$dir/wineboot.log" 2>&1
+    # A crash is reported on the console and ends the program, instead of a dialog that would
+    # wait for a click that never comes.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >>"$dir/wineboot.log" 2>&1
+    # There is no window manager: without this, Wine waits for one each time a window closes.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/wineboot.log" 2>&1
     wineserver -w
     echo "Wine prefix $WINEPREFIX ready on display $DISPLAY"
     ;;

@@ -19,12 +19,13 @@ wait_window() {
     return 1
 }
 
-# Sends keys to a window (focused first, as the dialogs expect).
+# Sends keys to a window: it takes the input focus, then the keys go through the X test
+# extension, as a keyboard's would.
 send_keys() {
     local id=$1
     shift
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-    xdotool key --window "$id" "$@"
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
+    xdotool key "$@"
 }
 
 screenshot() {
