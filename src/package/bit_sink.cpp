@@ -37,9 +37,9 @@ void PackedBitSink::putBitsLsbFirst(std::uint32_t value, std::int32_t n) {
     }
 }
 
-void PackedBitSink::flushHeldByte() {
-    flushByte();
-    if (bitsHeld != 0 || byteBuilt != 0) InternalError(kSourceFile, 535);
+// A concrete sink's flushByte must leave an empty byte behind.
+void PackedBitSink::misbehaved() {
+    InternalError(kSourceFile, 535);
 }
 
 void PackedBitSink::putBitsOneByOne(std::uint32_t value, std::int32_t n) {

@@ -53,7 +53,11 @@ class PackedBitSink : public BitSink {
     ~PackedBitSink() = default;
 
   private:
-    void flushHeldByte();
+    void flushHeldByte() {
+        flushByte();
+        if (bitsHeld != 0 || byteBuilt != 0) misbehaved();
+    }
+    [[noreturn]] static void misbehaved();
     void putBitsOneByOne(std::uint32_t value, std::int32_t n);
 };
 

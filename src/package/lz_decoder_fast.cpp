@@ -21,8 +21,12 @@ struct BitBuffer {
     void refill() {
         if (end - next >= 8) {
             std::uint64_t word = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            std::memcpy(&word, next, 8);
+#else
             for (int i = 7; i >= 0; --i)
                 word = word << 8 | next[i];
+#endif
             bits |= word << count;
             next += (63 - count) >> 3;
             count |= 56;
@@ -38,19 +42,29 @@ struct BitBuffer {
         bits >>= n;
         count -= n;
     }
-    std::int64_t position() const { return (next - begin) * 8 - count; }
+    std::int64_t position() const {
+        return (next - begin) * 8 - count;
+    }
+};
+
+// A table as the loop reads it, held in locals so that the calls of the sink and of the
+// progress function do not make the compiler load it again for every symbol.
+struct FastTable {
+    explicit FastTable(const CodeTree& tree) : lookup(tree.lookup.data), nodes(tree.nodes.data) {}
+    const std::uint32_t* lookup;
+    const CodeTree::Node* nodes;
 };
 
 // A codeword through the table's lookup, then the tree for the bits beyond it. The caller has
 // made sure that the codeword lies within the range.
-inline std::int32_t DecodeFast(const CodeTree& table, BitBuffer& in) {
-    in.refill();
+inline std::int32_t DecodeFast(const FastTable& table, BitBuffer& in) {
+    if (in.count < CodeTree::kLookupBits) in.refill();
     const std::uint32_t entry =
-        table.lookup.data[in.bits & ((std::uint64_t{1} << CodeTree::kLookupBits) - 1)];
+        table.lookup[in.bits & ((std::uint64_t{1} << CodeTree::kLookupBits) - 1)];
     in.consume(CodeTree::lookupLength(entry));
     auto node = static_cast<std::int32_t>(CodeTree::lookupIndex(entry));
     if ((entry & CodeTree::kLookupInner) == 0) return node;
-    const CodeTree::Node* nodes = table.nodes.data;
+    const CodeTree::Node* nodes = table.nodes;
     while (nodes[node].child0 != -1) {
         if (in.count == 0) in.refill();
         const bool one = (in.bits & 1) != 0;
@@ -103,25 +117,24 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         in.consume(static_cast<std::int32_t>(startPosition % 8));
     }
 
+    const FastTable literalTable(literals);
+    const FastTable distanceTable(distances);
+    const FastTable lengthTable(lengths);
     PackedBitSink* const packed = dynamic_cast<PackedBitSink*>(&sink);
     std::int32_t* const ring = window.data;
     const std::uint64_t lowMask = (std::uint64_t{1} << distanceLowBits) - 1;
+    const std::int32_t total = state.total;
+    std::int32_t produced = state.produced;
+    std::int32_t index = state.index;
     std::int32_t position = dropped + filled;  // of the next symbol
     std::int32_t copyFrom = matchPosition;
     std::int32_t copyLeft = matchRemaining;
 
-    // Stands the source on the given bit and the decoder's fields on the loop's state.
-    auto leave = [&](std::int64_t at, int result) {
-        source.seekBit(at);
-        source.bitCounter += static_cast<std::int32_t>(at - startPosition);
-        filled = position < size ? position : size;
-        dropped = position - filled;
-        start = dropped & mask;
-        matchPosition = copyFrom;
-        matchRemaining = copyLeft;
-        return result;
-    };
-
+    // The loop's state lives in locals (a sink's or a progress function's call could otherwise
+    // change it, as far as the compiler knows); every way out sets the result and the bit at
+    // which the source is left.
+    int result = kHandOver;
+    std::int64_t leaveAt = 0;
     for (;;) {
         std::int32_t symbol;
         if (copyLeft > 0) {
@@ -130,24 +143,25 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             --copyLeft;
         } else {
             const std::int64_t itemStart = in.position();
-            if (rangeBits - itemStart < longestItem) return leave(itemStart, kHandOver);
+            leaveAt = itemStart;
+            if (rangeBits - itemStart < longestItem) break;
             in.refill();
             if ((in.bits & 1) == 0) {
-                if (!literalsReady) return leave(itemStart, kHandOver);
+                if (!literalsReady) break;
                 in.consume(1);
-                symbol = DecodeFast(literals, in);
+                symbol = DecodeFast(literalTable, in);
             } else {
-                if (!matchesReady) return leave(itemStart, kHandOver);
+                if (!matchesReady) break;
                 in.consume(1);
-                const std::int32_t high = DecodeFast(distances, in);
-                in.refill();
+                const std::int32_t high = DecodeFast(distanceTable, in);
+                if (in.count < distanceLowBits) in.refill();
                 const auto low = static_cast<std::int32_t>(in.bits & lowMask);
                 in.consume(distanceLowBits);
-                const std::int32_t length = DecodeFast(lengths, in);
+                const std::int32_t length = DecodeFast(lengthTable, in);
                 const std::int32_t distance = (high << distanceLowBits) + low + 1;
                 // Reaching before the first symbol fails the stream: the plain loop reads the
                 // item again and fails it.
-                if (distance > position) return leave(itemStart, kHandOver);
+                if (distance > position) break;
                 copyFrom = position - distance;
                 copyLeft = length;  // the first of its length + 1 symbols is copied now
                 symbol = ring[copyFrom & mask];
@@ -157,27 +171,49 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         ring[position & mask] = symbol;
         ++position;
 
-        const std::int32_t left = state.total - state.produced;
+        const std::int32_t left = total - produced;
         if (left >= 8) {
             if (packed != nullptr) {
                 packed->putByte(static_cast<std::uint32_t>(symbol));
             } else {
                 sink.putBitsLsbFirst(static_cast<std::uint32_t>(symbol), 8);
             }
-            state.produced += 8;
+            produced += 8;
         } else {
-            if ((symbol >> left) != 0) return leave(in.position(), 0);
+            if ((symbol >> left) != 0) {
+                result = 0;
+                leaveAt = in.position();
+                break;
+            }
             sink.putBitsLsbFirst(static_cast<std::uint32_t>(symbol), left);
-            state.produced += left;
+            produced += left;
         }
         if (progress != nullptr) {
-            if ((state.index & 256) != 0 &&
-                progress(static_cast<double>(state.produced) / state.total) == 0)
-                return leave(in.position(), 0);
-            ++state.index;
+            if ((index & 256) != 0 && progress(static_cast<double>(produced) / total) == 0) {
+                result = 0;
+                leaveAt = in.position();
+                break;
+            }
+            ++index;
         }
-        if (state.produced >= state.total) return leave(in.position(), 1);
+        if (produced >= total) {
+            result = 1;
+            leaveAt = in.position();
+            break;
+        }
     }
+
+    // The source stands on the bit where the loop left off, the decoder's fields on its state.
+    source.seekBit(leaveAt);
+    source.bitCounter += static_cast<std::int32_t>(leaveAt - startPosition);
+    filled = position < size ? position : size;
+    dropped = position - filled;
+    start = dropped & mask;
+    matchPosition = copyFrom;
+    matchRemaining = copyLeft;
+    state.produced = produced;
+    state.index = index;
+    return result;
 }
 
 }  // namespace vl
