@@ -42,7 +42,9 @@ class MemoryBitSource final : public BitSource {
 
     // Bits taken from the range so far, from its first bit: what cursor, bitsLeft and
     // currentByte stand for.
-    std::int64_t bitPosition() const { return (cursor - begin) * 8 - bitsLeft; }
+    std::int64_t bitPosition() const {
+        return static_cast<std::int64_t>(cursor - begin) * 8 - bitsLeft;
+    }
     // Stands at that bit of the range, as if the bits before it had been taken (0 to 8 times
     // the range's length); the bit counter is not touched.
     void seekBit(std::int64_t position);

@@ -43,7 +43,7 @@ struct BitBuffer {
         count -= n;
     }
     std::int64_t position() const {
-        return (next - begin) * 8 - count;
+        return static_cast<std::int64_t>(next - begin) * 8 - count;
     }
 };
 
@@ -88,7 +88,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     const bool consistent = filled >= 0 && filled <= size && dropped >= 0 &&
                             (dropped == 0 || filled == size) && start == (dropped & mask) &&
                             matchRemaining >= 0;
-    const std::int64_t rangeBits = (source.end - source.begin) * 8;
+    const std::int64_t rangeBits = static_cast<std::int64_t>(source.end - source.begin) * 8;
     const std::int64_t startPosition = source.bitPosition();
     // Every bit the loop takes goes through nextBit in the plain loop; the loop must not take
     // the source to its bit limit.

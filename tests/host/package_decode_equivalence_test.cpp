@@ -68,6 +68,17 @@ TEST_F(DecodeEquivalenceTest, DamagedStreamsFailAlike) {
     }
 }
 
+TEST_F(DecodeEquivalenceTest, RandomItemsDecodeToTheirModel) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::vector<std::uint8_t> expected;
+        const std::vector<std::uint8_t> stream =
+            SyntheticStream(seed, 20000 + seed * 1000, expected);
+        const DecodeOutcome out = RunBothLoops(stream);
+        EXPECT_EQ(out.result, 1);
+        EXPECT_TRUE(out.bytes == expected);
+    }
+}
+
 // A sink without the packing rule gets every bit through putBitsLsbFirst from both loops.
 TEST_F(DecodeEquivalenceTest, AnyBitSinkSeesTheSameBits) {
     class BitLog final : public BitSink {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,44 @@ inline int ScriptedProgress(double fraction) {
     std::snprintf(text, sizeof text, "p%.17g", fraction);
     script.events->push_back(text);
     return script.calls == script.stopAtCall ? 0 : 1;
+}
+
+// A stream of random items over flat tables (every literal 8 bits, every H and G 6 bits): matches
+// of every length from 1 to 64 at every distance the output allows, the last one cut by T. The
+// output it stands for, worked out here one symbol at a time, goes to expected.
+inline std::vector<std::uint8_t> SyntheticStream(unsigned seed, std::size_t symbols,
+                                                 std::vector<std::uint8_t>& expected) {
+    std::mt19937 random(seed);
+    StreamBuilder b;
+    b.field(symbols * 8, 32);
+    auto flat = [&b](int n) {
+        b.field(std::uint64_t{1} << n, 32).field(static_cast<std::uint64_t>(n), 32);
+        b.field(0, n == 8 ? 4 : 3).field(0, n).field((1u << n) - 1, n);  // K 0, F 0, M - 1
+        for (std::uint32_t s = 0; s < (1u << n); ++s)
+            b.field(s, n);
+    };
+    flat(8);
+    flat(6);
+    flat(6);
+    expected.clear();
+    while (expected.size() < symbols) {
+        if (expected.empty() || random() % 3 == 0) {
+            const auto literal = static_cast<std::uint8_t>(random() % (random() % 2 ? 256 : 8));
+            b.bit(0).code(literal, 8);
+            expected.push_back(literal);
+            continue;
+        }
+        const std::size_t reach = expected.size() < 8192 ? expected.size() : 8192;
+        const std::size_t distance =
+            random() % 4 == 0 ? 1 + random() % reach : 1 + random() % (reach < 16 ? reach : 16);
+        const std::size_t length = 1 + random() % 64;
+        b.bit(1).code(static_cast<std::uint32_t>((distance - 1) >> 7), 6);
+        b.field((distance - 1) & 127, 7).code(static_cast<std::uint32_t>(length - 1), 6);
+        for (std::size_t i = 0; i < length; ++i)
+            expected.push_back(expected[expected.size() - distance]);
+    }
+    expected.resize(symbols);
+    return b.bytes();
 }
 
 enum class Loop { kPlain, kFast };

@@ -1,8 +1,11 @@
 // Packages written by vlpack and read back by the setup's reader and decoder.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "package/crc32.h"
+#include "package/package_layout.h"
 #include "package/package_view.h"
 #include "package_samples.h"
 #include "support/fake_test.h"
@@ -132,6 +135,42 @@ TEST_F(VlpackRoundTripTest, TheSameInputsGiveTheSameBytesAndZeroPadding) {
     EXPECT_EQ(used == 0 ? 0 : stream.back() >> used, 0);  // unused bits are zero
     EXPECT_TRUE(std::equal(stream.begin(), stream.end(),
                            first.end() - static_cast<std::ptrdiff_t>(stream.size())));
+}
+
+// vlpack verify's reader names what is wrong with a package that passes the checksum.
+TEST_F(VlpackRoundTripTest, TheReaderNamesEachFault) {
+    PackageContents contents = OneFile(SampleText(5000, 31));
+    contents.files[0].name = "a.txt";
+    const std::vector<std::uint8_t> good = pack::WritePackage(contents, PackMode::kBest);
+    auto forged = [&good](const std::function<void(std::vector<std::uint8_t>&)>& change) {
+        std::vector<std::uint8_t> bytes = good;
+        change(bytes);
+        StoreLe32(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        StoreLe32(bytes.data() + 4,
+                  Crc32::compute(bytes.data() + 8, static_cast<std::int32_t>(bytes.size()) - 8));
+        const pack::DecodedPackage decoded = pack::ReadPackageBytes(bytes, true);
+        std::string all;
+        for (const std::string& p : decoded.problems)
+            all += p + "\n";
+        return all;
+    };
+    const std::size_t entry = 16;  // the one file entry: size, checksum, time, name
+    EXPECT_EQ(forged([](std::vector<std::uint8_t>&) {}), "");
+    EXPECT_NE(forged([&](std::vector<std::uint8_t>& b) {
+                  b[entry + 4] ^= 1;
+              }).find("file 'a.txt': checksum"),
+              std::string::npos);
+    EXPECT_NE(forged([](std::vector<std::uint8_t>& b) {
+                  b.resize(b.size() - 40);
+              }).find("ends early or is malformed"),
+              std::string::npos);
+    const std::string longer = forged([&](std::vector<std::uint8_t>& b) { b[entry] += 1; });
+    EXPECT_NE(longer.find("the stream holds 5000 bytes, the files 5001"), std::string::npos)
+        << longer;
+    EXPECT_NE(longer.find("5000 of its 5001 bytes decoded"), std::string::npos) << longer;
+    const std::string shorter = forged([&](std::vector<std::uint8_t>& b) { b[entry] -= 1; });
+    EXPECT_NE(shorter.find("the stream holds 5000 bytes, the files 4999"), std::string::npos)
+        << shorter;
 }
 
 TEST_F(VlpackRoundTripTest, TheDefaultModePacksTighterThanTheFastOne) {

@@ -2,17 +2,36 @@
 
 #include <cstdio>
 
+#include "package/bit_sink.h"
 #include "package/bit_source.h"
 #include "package/crc32.h"
 #include "package/header_reader.h"
 #include "package/lz_decoder.h"
 #include "package/package_layout.h"
 #include "package/package_view.h"
-#include "tools/vlpack/byte_sink.h"
 #include "tools/vlpack/stream_writer.h"
 
 namespace vl::pack {
 namespace {
+
+// Keeps the bytes the files account for and only counts any beyond them, so that a forged bit
+// count cannot make the reader hold more than the header announced.
+class BoundedSink final : public PackedBitSink {
+  public:
+    BoundedSink(std::vector<std::uint8_t>& out, std::uint64_t limit) : out_(out), limit_(limit) {}
+    void flushByte() override {
+        if (bitsHeld == 0) return;
+        if (out_.size() < limit_) out_.push_back(static_cast<std::uint8_t>(byteBuilt));
+        ++count;
+        byteBuilt = 0;
+        bitsHeld = 0;
+    }
+    std::uint64_t count = 0;
+
+  private:
+    std::vector<std::uint8_t>& out_;
+    std::uint64_t limit_;
+};
 
 std::string Hex(std::uint32_t value) {
     char text[16];
@@ -102,16 +121,17 @@ DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool dec
     {
         MemoryBitSource source(reader.cursor, reader.end);
         LzDecoder decoder(kSymbolBits, kWindowBits);
-        ByteVectorSink sink(out);
+        BoundedSink sink(out, total);
         const int decoded = decoder.decode(source, sink, nullptr);
         sink.flushByte();
-        if (!decoded)
+        if (!decoded) {
             result.problems.push_back("the stream ends early or is malformed after " +
-                                      std::to_string(out.size()) + " of " + std::to_string(total) +
+                                      std::to_string(sink.count) + " of " + std::to_string(total) +
                                       " bytes");
-        else if (out.size() != total)
-            result.problems.push_back("the stream holds " + std::to_string(out.size()) +
+        } else if (sink.count != total) {
+            result.problems.push_back("the stream holds " + std::to_string(sink.count) +
                                       " bytes, the files " + std::to_string(total));
+        }
     }
     std::size_t at = 0;
     for (DecodedFile& entry : result.files) {
