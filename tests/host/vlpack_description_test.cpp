@@ -91,10 +91,11 @@ source = "Osc/saw.vmd"
 source = "../stamped.txt"
 name = "stamped.txt"
 )");
-    const std::vector<pack::PackageSpec> specs = pack::ReadDescription(file);
-    ASSERT_EQ(specs.size(), 2u);
+    const std::vector<pack::PackageDescription> described = pack::ReadDescription(file);
+    ASSERT_EQ(described.size(), 2u);
 
-    const pack::PackageContents first = pack::LoadPackage(pack::ChoosePackage(specs, 200, file));
+    const pack::PackageContents first =
+        pack::LoadPackage(pack::ChoosePackage(described, 200, file));
     EXPECT_EQ(first.folders, (std::vector<std::string>{"Standard", "Standard\\Osc"}));
     ASSERT_EQ(first.files.size(), 3u);
     EXPECT_EQ(first.files[0].name, "Standard\\Osc\\saw.vmd");
@@ -109,7 +110,8 @@ name = "stamped.txt"
 
     // Folders come from the names when they are not listed; without a time anywhere the
     // source's own modification time counts.
-    const pack::PackageContents second = pack::LoadPackage(pack::ChoosePackage(specs, 201, file));
+    const pack::PackageContents second =
+        pack::LoadPackage(pack::ChoosePackage(described, 201, file));
     EXPECT_EQ(second.folders, std::vector<std::string>{"Osc"});
     EXPECT_EQ(second.files[0].name, "Osc\\saw.vmd");
     EXPECT_EQ(second.files[0].fileTime, kUnixEpoch + 1500000000 * kTicksPerSecond);
@@ -177,15 +179,15 @@ TEST_F(VlpackDescriptionTest, AFolderTreeBecomesAPackage) {
     setTime(write("tree/Sub/Deep/c.txt", "c"), 1500000000);
     write("tree/Sub/a.txt", "a");
     fs::create_directories(root_ / "tree" / "Empty");
-    const pack::PackageSpec spec = pack::ScanFolder(root_ / "tree");
-    EXPECT_EQ(spec.folders, (std::vector<std::string>{"Empty", "Sub", "Sub\\Deep"}));
-    ASSERT_EQ(spec.files.size(), 3u);
-    EXPECT_EQ(spec.files[0].name, "Sub\\Deep\\c.txt");
-    EXPECT_EQ(spec.files[1].name, "Sub\\a.txt");
-    EXPECT_EQ(spec.files[2].name, "b.txt");
-    EXPECT_EQ(spec.files[0].fileTime, kUnixEpoch + 1500000000 * kTicksPerSecond);
-    EXPECT_EQ(spec.files[2].fileTime, kUnixEpoch + 2000000000 * kTicksPerSecond);
-    EXPECT_NO_THROW(pack::LoadPackage(spec));
+    const pack::PackageDescription package = pack::ScanFolder(root_ / "tree");
+    EXPECT_EQ(package.folders, (std::vector<std::string>{"Empty", "Sub", "Sub\\Deep"}));
+    ASSERT_EQ(package.files.size(), 3u);
+    EXPECT_EQ(package.files[0].name, "Sub\\Deep\\c.txt");
+    EXPECT_EQ(package.files[1].name, "Sub\\a.txt");
+    EXPECT_EQ(package.files[2].name, "b.txt");
+    EXPECT_EQ(package.files[0].fileTime, kUnixEpoch + 1500000000 * kTicksPerSecond);
+    EXPECT_EQ(package.files[2].fileTime, kUnixEpoch + 2000000000 * kTicksPerSecond);
+    EXPECT_NO_THROW(pack::LoadPackage(package));
 }
 
 TEST_F(VlpackDescriptionTest, NamesWindowsTakesAsTheyStand) {

@@ -73,17 +73,17 @@ std::uint64_t TimeOf(const toml::node& node, const fs::path& file) {
     Fail(where, "a time is a FILETIME integer or an ISO 8601 UTC time");
 }
 
-PackageSpec ReadPackage(const toml::table& table, const fs::path& file,
-                        std::optional<std::uint64_t> defaultTime) {
+PackageDescription ReadPackage(const toml::table& table, const fs::path& file,
+                               std::optional<std::uint64_t> defaultTime) {
     OnlyKeys(table, {"id", "folders", "time", "base", "file"}, file);
-    PackageSpec spec;
-    spec.where = At(file, table);
+    PackageDescription package;
+    package.where = At(file, table);
     if (const toml::node* id = table.get("id")) {
         const auto* integer = id->as_integer();
         if (integer == nullptr || integer->get() < 1 || integer->get() > 0xFFFF)
             Fail(At(file, *id), "id must be an integer from 1 to 65535");
-        spec.id = integer->get();
-        spec.where += ": package " + std::to_string(*spec.id);
+        package.id = integer->get();
+        package.where += ": package " + std::to_string(*package.id);
     }
     if (const toml::node* time = table.get("time")) defaultTime = TimeOf(*time, file);
 
@@ -95,7 +95,8 @@ PackageSpec ReadPackage(const toml::table& table, const fs::path& file,
         const toml::array* list = folders->as_array();
         if (list == nullptr) Fail(At(file, *folders), "folders must be an array of names");
         for (const toml::node& folder : *list)
-            spec.folders.push_back(PackageName(TextOf(folder, "a folder", file), At(file, folder)));
+            package.folders.push_back(
+                PackageName(TextOf(folder, "a folder", file), At(file, folder)));
     }
 
     if (const toml::node* files = table.get("file")) {
@@ -105,7 +106,7 @@ PackageSpec ReadPackage(const toml::table& table, const fs::path& file,
         for (const toml::node& node : *list) {
             const toml::table& entry = *node.as_table();
             OnlyKeys(entry, {"source", "name", "time"}, file);
-            FileSpec f;
+            FileDescription f;
             f.where = At(file, entry);
             const toml::node* source = entry.get("source");
             if (source == nullptr) Fail(f.where, "a file needs a source");
@@ -123,22 +124,22 @@ PackageSpec ReadPackage(const toml::table& table, const fs::path& file,
             } else {
                 f.fileTime = defaultTime;
             }
-            spec.files.push_back(std::move(f));
+            package.files.push_back(std::move(f));
         }
     }
 
     if (folders == nullptr) {
         // Without a folder list the folders are those the file names run through, parent first.
         std::set<std::string> seen;
-        for (const FileSpec& f : spec.files) {
+        for (const FileDescription& f : package.files) {
             for (std::size_t cut = f.name.find('\\'); cut != std::string::npos;
                  cut = f.name.find('\\', cut + 1)) {
                 const std::string folder = f.name.substr(0, cut);
-                if (seen.insert(FoldCase(folder)).second) spec.folders.push_back(folder);
+                if (seen.insert(FoldCase(folder)).second) package.folders.push_back(folder);
             }
         }
     }
-    return spec;
+    return package;
 }
 
 std::string ParentOf(const std::string& name) {
@@ -148,7 +149,7 @@ std::string ParentOf(const std::string& name) {
 
 }  // namespace
 
-std::vector<PackageSpec> ReadDescription(const fs::path& file) {
+std::vector<PackageDescription> ReadDescription(const fs::path& file) {
     toml::table root;
     try {
         root = toml::parse_file(file.string());
@@ -168,24 +169,24 @@ std::vector<PackageSpec> ReadDescription(const fs::path& file) {
     if (list == nullptr || !list->is_array_of_tables())
         Fail(At(file, *packages), "package must be an array of tables ([[package]])");
 
-    std::vector<PackageSpec> result;
+    std::vector<PackageDescription> result;
     std::map<std::int64_t, std::string> ids;
     for (const toml::node& node : *list) {
-        PackageSpec spec = ReadPackage(*node.as_table(), file, defaultTime);
-        if (spec.id) {
-            auto [it, added] = ids.emplace(*spec.id, spec.where);
-            if (!added) Fail(spec.where, "the id is used already at " + it->second);
+        PackageDescription package = ReadPackage(*node.as_table(), file, defaultTime);
+        if (package.id) {
+            auto [it, added] = ids.emplace(*package.id, package.where);
+            if (!added) Fail(package.where, "the id is used already at " + it->second);
         }
-        result.push_back(std::move(spec));
+        result.push_back(std::move(package));
     }
     return result;
 }
 
-PackageSpec ChoosePackage(std::vector<PackageSpec> packages, std::optional<std::int64_t> id,
-                          const fs::path& file) {
+PackageDescription ChoosePackage(std::vector<PackageDescription> packages,
+                                 std::optional<std::int64_t> id, const fs::path& file) {
     if (id) {
-        for (PackageSpec& spec : packages)
-            if (spec.id == id) return std::move(spec);
+        for (PackageDescription& package : packages)
+            if (package.id == id) return std::move(package);
         throw PackError(Shown(file) + ": describes no package with id " + std::to_string(*id));
     }
     if (packages.size() != 1)
@@ -194,12 +195,12 @@ PackageSpec ChoosePackage(std::vector<PackageSpec> packages, std::optional<std::
     return std::move(packages.front());
 }
 
-PackageSpec ScanFolder(const fs::path& folder) {
-    PackageSpec spec;
-    spec.where = Shown(folder);
+PackageDescription ScanFolder(const fs::path& folder) {
+    PackageDescription package;
+    package.where = Shown(folder);
     // Depth first, entries in byte order of their names: the same tree always gives the same
     // package, and each folder comes right before its contents.
-    auto walk = [&spec](const fs::path& dir, const std::string& prefix, auto& self) -> void {
+    auto walk = [&package](const fs::path& dir, const std::string& prefix, auto& self) -> void {
         std::vector<fs::path> entries;
         std::error_code error;
         for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
@@ -217,10 +218,10 @@ PackageSpec ScanFolder(const fs::path& folder) {
             const FileFacts facts = StatFile(entry);
             if (facts.directory) {
                 if (link) throw PackError(Shown(entry) + ": a link to a folder is not followed");
-                spec.folders.push_back(relative);
+                package.folders.push_back(relative);
                 self(entry, relative, self);
             } else if (facts.regular) {
-                spec.files.push_back({relative, entry, facts.fileTime, Shown(entry)});
+                package.files.push_back({relative, entry, facts.fileTime, Shown(entry)});
             } else {
                 throw PackError(Shown(entry) + ": neither a file nor a folder");
             }
@@ -228,22 +229,23 @@ PackageSpec ScanFolder(const fs::path& folder) {
     };
     if (!StatFile(folder).directory) throw PackError(Shown(folder) + ": not a folder");
     walk(folder, std::string(), walk);
-    return spec;
+    return package;
 }
 
-void CheckPackage(const PackageSpec& spec) {
+void CheckPackage(const PackageDescription& package) {
     std::map<std::string, std::size_t> folderIndex;  // folded name to list position
-    for (std::size_t i = 0; i < spec.folders.size(); ++i) {
-        const std::string& folder = spec.folders[i];
-        const std::string where = spec.where + ": folder '" + AnsiToUtf8(folder) + "'";
+    for (std::size_t i = 0; i < package.folders.size(); ++i) {
+        const std::string& folder = package.folders[i];
+        const std::string where = package.where + ": folder '" + AnsiToUtf8(folder) + "'";
         const std::string problem = NameProblem(folder);
         if (!problem.empty()) Fail(where, problem);
         if (!folderIndex.emplace(FoldCase(folder), i).second) Fail(where, "is listed twice");
     }
-    for (std::size_t i = 0; i < spec.folders.size(); ++i) {
-        const std::string parent = ParentOf(spec.folders[i]);
+    for (std::size_t i = 0; i < package.folders.size(); ++i) {
+        const std::string parent = ParentOf(package.folders[i]);
         if (parent.empty()) continue;
-        const std::string where = spec.where + ": folder '" + AnsiToUtf8(spec.folders[i]) + "'";
+        const std::string where =
+            package.where + ": folder '" + AnsiToUtf8(package.folders[i]) + "'";
         const auto found = folderIndex.find(FoldCase(parent));
         if (found == folderIndex.end())
             Fail(where, "its parent '" + AnsiToUtf8(parent) + "' is not listed");
@@ -251,7 +253,7 @@ void CheckPackage(const PackageSpec& spec) {
             Fail(where, "is listed before its parent '" + AnsiToUtf8(parent) + "'");
     }
     std::set<std::string> fileNames;
-    for (const FileSpec& f : spec.files) {
+    for (const FileDescription& f : package.files) {
         const std::string where = f.where + ": file '" + AnsiToUtf8(f.name) + "'";
         const std::string problem = NameProblem(f.name);
         if (!problem.empty()) Fail(where, problem);
@@ -264,12 +266,12 @@ void CheckPackage(const PackageSpec& spec) {
     }
 }
 
-PackageContents LoadPackage(const PackageSpec& spec) {
-    CheckPackage(spec);
+PackageContents LoadPackage(const PackageDescription& package) {
+    CheckPackage(package);
     PackageContents contents;
-    contents.folders = spec.folders;
+    contents.folders = package.folders;
     std::uint64_t total = 0;
-    for (const FileSpec& f : spec.files) {
+    for (const FileDescription& f : package.files) {
         const std::string where = f.where + ": file '" + AnsiToUtf8(f.name) + "'";
         FileFacts facts{};
         try {

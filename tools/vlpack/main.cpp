@@ -71,13 +71,13 @@ class ProgressLine {
 
 void Build(const fs::path& source, std::optional<std::int64_t> id, const fs::path& out, bool fast,
            bool quiet) {
-    PackageSpec spec;
+    PackageDescription described;
     if (StatFile(source).directory) {
-        spec = ScanFolder(source);
+        described = ScanFolder(source);
     } else {
-        spec = ChoosePackage(ReadDescription(source), id, source);
+        described = ChoosePackage(ReadDescription(source), id, source);
     }
-    const PackageContents contents = LoadPackage(spec);
+    const PackageContents contents = LoadPackage(described);
     ProgressLine line("packing " + Shown(out), !quiet);
     const std::vector<std::uint8_t> package =
         WritePackage(contents, fast ? PackMode::kFast : PackMode::kBest,
