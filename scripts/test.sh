@@ -16,6 +16,11 @@ jobs=$(nproc)
 step "host build" cmake -S . -B build/host -G Ninja
 step "host build" cmake --build build/host -j "$jobs"
 step "host tests" ctest --test-dir build/host -V -j 2
+# The package reader's fuzz targets, VL_FUZZ_SECONDS (60) each, side by side.
+step "fuzz build" cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DVL_FUZZ=ON -DVL_FUZZ_SECONDS="${VL_FUZZ_SECONDS:-60}"
+step "fuzz build" cmake --build build/fuzz -j "$jobs"
+step "fuzz run" ctest --test-dir build/fuzz -j 3 --output-on-failure
 step "win32 build" cmake -S . -B build/win32 -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake
 step "win32 build" cmake --build build/win32 -j "$jobs"

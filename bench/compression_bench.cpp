@@ -1,0 +1,268 @@
+// Sizes and speeds of the package format against gzip -9 (zlib) and xz -9 (liblzma) on the same
+// inputs, in the same run. Not a test: it prints a table.
+//
+//   vl_bench [FILE...]    the fixed corpus, then each named file as one more input
+#include <lzma.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "package/bit_sink.h"
+#include "package/bit_source.h"
+#include "package/crc32.h"
+#include "package/lz_decoder.h"
+#include "platform/host/host_services.h"
+#include "platform/platform.h"
+#include "tools/vlpack/package_writer.h"
+#include "tools/vlpack/parse.h"
+#include "tools/vlpack/stream_writer.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+struct Input {
+    std::string name;
+    Bytes data;
+};
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vl_bench: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The best time of a few rounds, each repeating the work for at least a fifth of a second.
+double SecondsPerRun(const std::function<void()>& work) {
+    double best = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        int runs = 0;
+        const auto start = Clock::now();
+        double elapsed = 0;
+        do {
+            work();
+            ++runs;
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        } while (elapsed < 0.2);
+        best = std::min(best, elapsed / runs);
+    }
+    return best;
+}
+
+// The package as the setup carries it: one file entry, then the stream.
+struct Packed {
+    Bytes stream;
+    std::size_t packageSize;
+};
+Packed Pack(const Bytes& data, vl::pack::PackMode mode) {
+    const std::vector<vl::pack::Item> items =
+        vl::pack::Parse(data.data(), static_cast<std::int64_t>(data.size()), mode, {});
+    Packed p;
+    p.stream = vl::pack::WriteStream(items, static_cast<std::uint32_t>(data.size()));
+    p.packageSize = 16 + 20 + 8 + p.stream.size();  // header, one entry with an 8-byte name
+    return p;
+}
+
+// gzip -9; with windowBits 13, the same with the package format's 8 KB window.
+Bytes Gzip(const Bytes& data, int windowBits = 15) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, windowBits + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, data.size()) + 64);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+Bytes Gunzip(const Bytes& packed, std::size_t size) {
+    Bytes out(size);
+    z_stream z{};
+    inflateInit2(&z, 15 + 16);
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::fprintf(stderr, "vl_bench: inflate failed\n");
+    inflateEnd(&z);
+    return out;
+}
+
+Bytes Xz(const Bytes& data) {
+    Bytes out(lzma_stream_buffer_bound(data.size()));
+    std::size_t size = 0;
+    lzma_easy_buffer_encode(9, LZMA_CHECK_CRC64, nullptr, data.data(), data.size(), out.data(),
+                            &size, out.size());  // xz -9
+    out.resize(size);
+    return out;
+}
+
+Bytes Unxz(const Bytes& packed, std::size_t size) {
+    Bytes out(size);
+    std::uint64_t limit = UINT64_MAX;
+    std::size_t in = 0, done = 0;
+    if (lzma_stream_buffer_decode(&limit, 0, nullptr, packed.data(), &in, packed.size(), out.data(),
+                                  &done, out.size()) != LZMA_OK)
+        std::fprintf(stderr, "vl_bench: xz decoding failed\n");
+    return out;
+}
+
+// What the setup's sinks do with each byte: store it and fold it into the file's checksum.
+class ChecksummingSink final : public vl::PackedBitSink {
+  public:
+    explicit ChecksummingSink(std::uint8_t* out) : cursor_(out), table_(vl::Crc32::table()) {}
+    void flushByte() override {
+        if (bitsHeld == 0) return;
+        *cursor_++ = static_cast<std::uint8_t>(byteBuilt);
+        crc_ = (crc_ << 8) ^ table_[(crc_ >> 24) ^ (byteBuilt & 0xFF)];
+        byteBuilt = 0;
+        bitsHeld = 0;
+    }
+    std::uint32_t checksum() const { return ~crc_; }
+
+  private:
+    std::uint8_t* cursor_;
+    const std::uint32_t* table_;
+    std::uint32_t crc_ = vl::Crc32::kInitial;
+};
+
+// Called after half of all symbols, as the setup's progress function is.
+int GoOn(double) {
+    return 1;
+}
+
+Bytes Decode(const Bytes& stream, std::size_t size, bool fast) {
+    Bytes out(size + 1);
+    vl::MemoryBitSource source(stream.data(), stream.data() + stream.size());
+    vl::LzDecoder decoder(8, 13);
+    ChecksummingSink sink(out.data());
+    const int ok =
+        fast ? decoder.decode(source, sink, GoOn) : decoder.decodePlain(source, sink, GoOn);
+    sink.flushByte();
+    if (!ok) std::fprintf(stderr, "vl_bench: the package decoder failed\n");
+    out.resize(size);
+    return out;
+}
+
+double Megabytes(std::size_t bytes) {
+    return static_cast<double>(bytes) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vl::os::Install(vl::os::HostToolServices());
+    vl::Crc32::ensureTable();
+
+    std::vector<Input> inputs;
+    inputs.push_back({"text", ReadFile(VL_BENCH_CORPUS "/licences.txt")});
+    inputs.push_back({"executable", ReadFile(VL_BENCH_CORPUS "/zlib1.dll")});
+    Bytes random(32768);
+    std::mt19937 generator(20021);
+    for (std::uint8_t& b : random)
+        b = static_cast<std::uint8_t>(generator());
+    inputs.push_back({"random", random});
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        const std::size_t slash = name.find_last_of('/');
+        inputs.push_back(
+            {slash == std::string::npos ? name : name.substr(slash + 1), ReadFile(argv[i])});
+    }
+    // The whole corpus as one package; and without the random data, which no coder shrinks and
+    // on which the format spends a flag bit per byte.
+    Input all{"whole corpus", {}};
+    Input compressible{"whole corpus without random", {}};
+    for (const Input& in : inputs) {
+        all.data.insert(all.data.end(), in.data.begin(), in.data.end());
+        if (in.name != "random")
+            compressible.data.insert(compressible.data.end(), in.data.begin(), in.data.end());
+    }
+    inputs.push_back(all);
+    inputs.push_back(compressible);
+
+    std::printf(
+        "Compressed sizes (bytes; the package with one file entry, gzip -9 and xz -9 files)\n\n");
+    std::printf(
+        "| input | bytes | vlpack fast | vlpack default | gzip -9 | xz -9 | default/fast | "
+        "default/gzip | default/xz | gzip -9, 8 KB window | default/that |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    struct Row {
+        Packed fast, best;
+        Bytes gzip, xz;
+        double packFast, packBest;
+    };
+    std::vector<Row> rows;
+    for (const Input& in : inputs) {
+        Row row;
+        const auto t0 = Clock::now();
+        row.fast = Pack(in.data, vl::pack::PackMode::kFast);
+        const auto t1 = Clock::now();
+        row.best = Pack(in.data, vl::pack::PackMode::kBest);
+        const auto t2 = Clock::now();
+        row.packFast = std::chrono::duration<double>(t1 - t0).count();
+        row.packBest = std::chrono::duration<double>(t2 - t1).count();
+        row.gzip = Gzip(in.data);
+        row.xz = Xz(in.data);
+        const std::size_t gzipSmallWindow = Gzip(in.data, 13).size();
+        std::printf("| %s | %zu | %zu | %zu | %zu | %zu | %.3f | %.3f | %.3f | %zu | %.3f |\n",
+                    in.name.c_str(), in.data.size(), row.fast.packageSize, row.best.packageSize,
+                    row.gzip.size(), row.xz.size(),
+                    static_cast<double>(row.best.packageSize) / row.fast.packageSize,
+                    static_cast<double>(row.best.packageSize) / row.gzip.size(),
+                    static_cast<double>(row.best.packageSize) / row.xz.size(), gzipSmallWindow,
+                    static_cast<double>(row.best.packageSize) / gzipSmallWindow);
+        if (Decode(row.best.stream, in.data.size(), true) != in.data ||
+            Decode(row.fast.stream, in.data.size(), true) != in.data ||
+            Gunzip(row.gzip, in.data.size()) != in.data ||
+            Unxz(row.xz, in.data.size()) != in.data) {
+            std::fprintf(stderr, "vl_bench: a round trip failed on %s\n", in.name.c_str());
+            return 1;
+        }
+        rows.push_back(std::move(row));
+    }
+
+    std::printf(
+        "\nDecoding (MB/s of output; ours into a sink that stores and checksums each "
+        "byte, with a progress function)\n\n");
+    std::printf(
+        "| input | ours, fast loop | ours, plain loop | zlib inflate | xz | ours/xz | "
+        "ours/zlib |\n|---|---:|---:|---:|---:|---:|---:|\n");
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const Bytes& data = inputs[i].data;
+        const Row& row = rows[i];
+        const double fast = SecondsPerRun([&] { Decode(row.best.stream, data.size(), true); });
+        const double plain = SecondsPerRun([&] { Decode(row.best.stream, data.size(), false); });
+        const double gz = SecondsPerRun([&] { Gunzip(row.gzip, data.size()); });
+        const double xz = SecondsPerRun([&] { Unxz(row.xz, data.size()); });
+        const double mb = Megabytes(data.size());
+        std::printf("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f |\n", inputs[i].name.c_str(),
+                    mb / fast, mb / plain, mb / gz, mb / xz, xz / fast, gz / fast);
+    }
+
+    std::printf("\nPacking (MB/s of input, one run each)\n\n");
+    std::printf("| input | vlpack fast | vlpack default |\n|---|---:|---:|\n");
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const double mb = Megabytes(inputs[i].data.size());
+        std::printf("| %s | %.1f | %.1f |\n", inputs[i].name.c_str(), mb / rows[i].packFast,
+                    mb / rows[i].packBest);
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    std::printf("\n(built with AddressSanitizer: the speeds are not representative)\n");
+#endif
+    return 0;
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# vlpack as its users run it: packs a real folder and a description, reads the packages back
+# byte for byte, and fails with a message that names the file and the reason.
+set -euo pipefail
+vlpack=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+echo "--- a folder tree: this project's sources"
+"$vlpack" build "$source_dir/src" -o "$work/src.bin"
+"$vlpack" verify "$work/src.bin"
+"$vlpack" list "$work/src.bin" >"$work/list"
+grep -q '^folder  package$' "$work/list" || fail "list shows no folder 'package'"
+"$vlpack" extract "$work/src.bin" -C "$work/out"
+diff -r "$source_dir/src" "$work/out" || fail "the extracted tree differs"
+probe=package/crc32.cpp
+[ "$(stat -c %Y "$source_dir/src/$probe")" = "$(stat -c %Y "$work/out/$probe")" ] ||
+    fail "the file time was not kept"
+"$vlpack" build "$source_dir/src" -o "$work/again.bin" --fast
+"$vlpack" verify "$work/again.bin" >/dev/null
+"$vlpack" build "$source_dir/src" -o "$work/again.bin"
+cmp "$work/src.bin" "$work/again.bin" || fail "the same folder gave different bytes"
+
+echo "--- a description with several packages"
+mkdir -p "$work/payload/files/Osc"
+printf 'saw wave\n' >"$work/payload/files/Osc/saw.vmd"
+head -c 70000 /dev/urandom >"$work/payload/files/noise.raw"
+cat >"$work/payload/manifest.toml" <<'TOML'
+time = "2002-05-14T12:00:00Z"
+
+[[package]]
+id = 103
+folders = ["Work"]
+
+[[package]]
+id = 200
+folders = ['Standard', 'Standard\Osc']
+[[package.file]]
+source = "files/Osc/saw.vmd"
+name = 'Standard\Osc\saw.vmd'
+[[package.file]]
+source = "files/noise.raw"
+name = 'Standard\noise.raw'
+time = 126658512000000000
+TOML
+(cd "$work" && "$vlpack" build payload/manifest.toml --id 103 -o p103.bin)
+printf '\x18\x00\x00\x00\x02\x8f\xfe\xc5\x01\x00\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00Work' |
+    cmp - "$work/p103.bin" || fail "package 103 differs from its 24 bytes"
+"$vlpack" build "$work/payload/manifest.toml" --id 200 -o "$work/p200.bin"
+"$vlpack" list "$work/p200.bin" >"$work/list"
+grep -qF '2002-05-14T12:00:00Z  Standard\Osc\saw.vmd' "$work/list" ||
+    fail "list shows the wrong time or name"
+"$vlpack" extract "$work/p200.bin" -C "$work/p200"
+cmp "$work/payload/files/noise.raw" "$work/p200/Standard/noise.raw" || fail "noise.raw differs"
+
+echo "--- failures"
+expect_failure() {  # expect_failure TEXT... -- COMMAND...
+    local texts=()
+    while [ "$1" != "--" ]; do
+        texts+=("$1")
+        shift
+    done
+    shift
+    if "$@" 2>"$work/err" >/dev/null; then fail "'$*' succeeded"; fi
+    for text in "${texts[@]}"; do
+        grep -qF -- "$text" "$work/err" || { cat "$work/err" >&2; fail "no '$text' in the message"; }
+    done
+}
+expect_failure "manifest.toml" "choose one with --id" -- \
+    "$vlpack" build "$work/payload/manifest.toml" -o "$work/none.bin"
+rm "$work/payload/files/Osc/saw.vmd"
+expect_failure "manifest.toml:" "saw.vmd" "No such file" -- \
+    "$vlpack" build "$work/payload/manifest.toml" --id 200 -o "$work/p200.bin"
+[ -e "$work/none.bin" ] && fail "a failed build left an output"
+compgen -G "$work/.p200.bin.*" >/dev/null && fail "a failed build left a temporary file"
+"$vlpack" verify "$work/p200.bin" >/dev/null || fail "a failed build damaged the earlier package"
+
+cp "$work/p200.bin" "$work/bad.bin"
+printf '\x55' | dd of="$work/bad.bin" bs=1 seek=200 conv=notrunc status=none
+expect_failure "bad.bin" "package checksum" -- "$vlpack" verify "$work/bad.bin"
+expect_failure "nothing extracted" -- "$vlpack" extract "$work/bad.bin" -C "$work/badout"
+[ -e "$work/badout" ] && fail "a damaged package was extracted"
+head -c 100 "$work/p200.bin" >"$work/short.bin"
+expect_failure "short.bin" "differs from its size" -- "$vlpack" verify "$work/short.bin"
+expect_failure "missing.bin" -- "$vlpack" verify "$work/missing.bin"
+
+"$vlpack" --help >/dev/null
+"$vlpack" build --help >/dev/null
+if "$vlpack" build 2>/dev/null; then fail "build without arguments succeeded"; fi
+echo "vlpack: all checks passed"

@@ -1,0 +1,239 @@
+// vlpack: writes the setup's packages and reads them back with the setup's own decoder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_services.h"
+#include "platform/platform.h"
+#include "tools/vlpack/description.h"
+#include "tools/vlpack/file_io.h"
+#include "tools/vlpack/file_time.h"
+#include "tools/vlpack/names.h"
+#include "tools/vlpack/package_reader.h"
+#include "tools/vlpack/package_writer.h"
+
+namespace fs = std::filesystem;
+using namespace vl::pack;
+
+namespace {
+
+constexpr const char* kDescription = R"(Writes and reads the packages of the Velmora setup.
+
+  vlpack build DESCRIPTION.toml [--id N] -o OUT   a package from a description file
+  vlpack build FOLDER -o OUT                      a package of a folder's whole tree
+  vlpack list PACKAGE                             its folders and files
+  vlpack verify PACKAGE...                        length, checksum and every file's checksum
+  vlpack extract PACKAGE -C FOLDER                its folders and files, with their times
+
+The description format is explained in tools/README.md.)";
+
+// A percentage on the terminal, once packing has taken longer than a moment.
+class ProgressLine {
+  public:
+    ProgressLine(std::string label, bool enabled)
+        : label_(std::move(label)), enabled_(enabled && ::isatty(STDERR_FILENO) != 0) {}
+    ~ProgressLine() { finish(); }
+
+    void show(double share) {
+        if (!enabled_) return;
+        const auto now = Clock::now();
+        if (now - started_ < std::chrono::milliseconds(400)) return;
+        if (drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+        std::fprintf(stderr, "\rvlpack: %s %3d%%", label_.c_str(), static_cast<int>(share * 100));
+        std::fflush(stderr);
+        drawn_ = true;
+        lastDrawn_ = now;
+    }
+    void finish() {
+        if (drawn_) std::fprintf(stderr, "\r\033[K");
+        drawn_ = false;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::string label_;
+    bool enabled_;
+    bool drawn_ = false;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point lastDrawn_;
+};
+
+void Build(const fs::path& source, std::optional<std::int64_t> id, const fs::path& out, bool fast,
+           bool quiet) {
+    PackageDescription described;
+    if (StatFile(source).directory) {
+        described = ScanFolder(source);
+    } else {
+        described = ChoosePackage(ReadDescription(source), id, source);
+    }
+    const PackageContents contents = LoadPackage(described);
+    ProgressLine line("packing " + Shown(out), !quiet);
+    const std::vector<std::uint8_t> package =
+        WritePackage(contents, fast ? PackMode::kFast : PackMode::kBest,
+                     [&line](double share) { line.show(share); });
+    line.finish();
+    WriteFileAtomically(out, package);
+}
+
+std::vector<std::uint8_t> ReadPackageFile(const fs::path& path) {
+    const FileFacts facts = StatFile(path);
+    if (!facts.regular) throw PackError(Shown(path) + ": not a file");
+    if (facts.size > 0x7FFFFFFFu) throw PackError(Shown(path) + ": not a package: too large");
+    return ReadWholeFile(path);
+}
+
+int List(const fs::path& path) {
+    const std::vector<std::uint8_t> bytes = ReadPackageFile(path);
+    const DecodedPackage package = ReadPackageBytes(bytes, false);
+    std::uint64_t content = 0;
+    for (const DecodedFile& f : package.files)
+        content += f.size;
+    std::printf("%s: %zu bytes, checksum 0x%08X, %zu folders, %zu files, %llu content bytes\n",
+                Shown(path).c_str(), bytes.size(), package.storedChecksum, package.folders.size(),
+                package.files.size(), static_cast<unsigned long long>(content));
+    for (const std::string& folder : package.folders)
+        std::printf("folder  %s\n", AnsiToUtf8(folder).c_str());
+    for (const DecodedFile& f : package.files)
+        std::printf("file    %10u  0x%08X  %s  %s\n", f.size, f.checksum,
+                    FormatFileTime(f.fileTime).c_str(), AnsiToUtf8(f.name).c_str());
+    for (const std::string& problem : package.problems)
+        std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+    return package.problems.empty() ? 0 : 1;
+}
+
+int Verify(const std::vector<fs::path>& paths) {
+    int result = 0;
+    for (const fs::path& path : paths) {
+        const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
+        if (!package.problems.empty()) {
+            for (const std::string& problem : package.problems)
+                std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+            result = 1;
+            continue;
+        }
+        std::uint64_t content = 0;
+        for (const DecodedFile& f : package.files)
+            content += f.size;
+        std::printf("%s: intact: %zu folders, %zu files, %llu bytes\n", Shown(path).c_str(),
+                    package.folders.size(), package.files.size(),
+                    static_cast<unsigned long long>(content));
+    }
+    return result;
+}
+
+// A stored name on this host: UTF-8 and slashes, after the same checks a writer makes, so that a
+// forged package cannot write outside the target folder.
+fs::path HostPath(const fs::path& target, const std::string& name, const fs::path& package) {
+    const std::string problem = NameProblem(name);
+    if (!problem.empty())
+        throw PackError(Shown(package) + ": refusing the name '" + AnsiToUtf8(name) +
+                        "': " + problem);
+    std::string relative = AnsiToUtf8(name);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return target / relative;
+}
+
+void CreateFolder(const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) throw PackError(Shown(path) + ": cannot create the folder: " + error.message());
+}
+
+int Extract(const fs::path& path, const fs::path& target) {
+    const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
+    if (!package.problems.empty()) {
+        for (const std::string& problem : package.problems)
+            std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+        std::fprintf(stderr, "vlpack: %s: nothing extracted\n", Shown(path).c_str());
+        return 1;
+    }
+    // Every name is checked before anything is written.
+    std::vector<fs::path> folders;
+    for (const std::string& folder : package.folders)
+        folders.push_back(HostPath(target, folder, path));
+    std::vector<fs::path> files;
+    for (const DecodedFile& f : package.files)
+        files.push_back(HostPath(target, f.name, path));
+
+    CreateFolder(target);
+    for (const fs::path& folder : folders)
+        CreateFolder(folder);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const DecodedFile& f = package.files[i];
+        if (files[i].has_parent_path()) CreateFolder(files[i].parent_path());
+        WriteFileAtomically(files[i], f.contents);
+        std::int64_t seconds = 0, nanoseconds = 0;
+        UnixFromFileTime(f.fileTime, seconds, nanoseconds);
+        const struct timespec times[2] = {
+            {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)},
+            {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
+        if (::utimensat(AT_FDCWD, files[i].c_str(), times, 0) != 0)
+            throw PackError(Shown(files[i]) + ": cannot set its time: " + std::strerror(errno));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vl::os::Install(vl::os::HostToolServices());
+
+    CLI::App app(kDescription, "vlpack");
+    app.require_subcommand(1);
+
+    CLI::App* build = app.add_subcommand("build", "Write a package");
+    std::string buildSource, buildOut;
+    std::optional<std::int64_t> buildId;
+    bool fast = false, quiet = false;
+    build->add_option("SOURCE", buildSource, "A description file (TOML) or a folder")->required();
+    build->add_option("-o,--output", buildOut, "The package to write")->required();
+    build->add_option("--id", buildId, "The package to build, when the description has several")
+        ->check(CLI::Range(1, 65535));
+    build->add_flag("--fast", fast,
+                    "Pack quickly: the longest match at each step, not the cheapest items");
+    build->add_flag("-q,--quiet", quiet, "No progress display");
+
+    CLI::App* list = app.add_subcommand("list", "Show a package's folders and files");
+    std::string listPackage;
+    list->add_option("PACKAGE", listPackage, "The package")->required();
+
+    CLI::App* verify =
+        app.add_subcommand("verify", "Check length, checksum and every file after decoding");
+    std::vector<std::string> verifyPackages;
+    verify->add_option("PACKAGE", verifyPackages, "The packages")->required();
+
+    CLI::App* extract = app.add_subcommand("extract", "Write a package's folders and files");
+    std::string extractPackage, extractTarget;
+    extract->add_option("PACKAGE", extractPackage, "The package")->required();
+    extract->add_option("-C,--directory", extractTarget, "The folder to extract into")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        if (*build) {
+            Build(buildSource, buildId, buildOut, fast, quiet);
+            return 0;
+        }
+        if (*list) return List(listPackage);
+        if (*verify) return Verify({verifyPackages.begin(), verifyPackages.end()});
+        if (*extract) return Extract(extractPackage, extractTarget);
+    } catch (const PackError& error) {
+        std::fprintf(stderr, "vlpack: %s\n", error.what());
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vlpack: %s\n", error.what());
+        return 1;
+    }
+    return 1;
+}

@@ -1,0 +1,33 @@
+// Reading a package with the setup's own reader and decoder, for listing, checking and
+// extracting it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vl::pack {
+
+struct DecodedFile {
+    std::string name;  // as stored: backslashes, the package's code page
+    std::uint32_t size = 0;
+    std::uint32_t checksum = 0;
+    std::uint64_t fileTime = 0;
+    std::vector<std::uint8_t> contents;  // when decoded
+    bool intact = false;                 // decoded completely with a matching checksum
+};
+
+struct DecodedPackage {
+    std::uint32_t storedChecksum = 0;
+    std::vector<std::string> folders;
+    std::vector<DecodedFile> files;
+    std::int64_t streamBytes = 0;
+    // What is wrong with the package, one reason per entry; empty when it is intact.
+    std::vector<std::string> problems;
+};
+
+// Accepts the bytes as the setup does (length, checksum), walks the header and, when asked,
+// decodes the stream and checks every file. Never throws for bad bytes: they become problems.
+DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool decode);
+
+}  // namespace vl::pack

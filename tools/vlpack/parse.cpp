@@ -1,0 +1,214 @@
+#include "tools/vlpack/parse.h"
+
+#include <limits>
+
+#include "tools/vlpack/match_finder.h"
+
+namespace vl::pack {
+namespace {
+
+constexpr int kGreedyChain = 8;
+constexpr int kPricedChain = 128;
+constexpr int kMaxRounds = 8;
+// A three-byte match from far away costs about as much as its three literals.
+constexpr int kFarShortMatch = 2048;
+
+Item Literal(std::uint8_t byte) {
+    return {0, byte};
+}
+Item MatchItem(const Match& m) {
+    return {static_cast<std::uint16_t>(m.length), static_cast<std::uint16_t>(m.distance)};
+}
+
+void Report(const PackProgress& progress, double share) {
+    if (progress) progress(share);
+}
+
+}  // namespace
+
+std::uint32_t FixedLog2(std::uint64_t x) {
+    int whole = 63;
+    while ((x >> whole) == 0)
+        --whole;
+    // y is x / 2^whole in [1, 2), with 31 fraction bits; squaring it doubles its logarithm.
+    std::uint64_t y = whole >= 31 ? x >> (whole - 31) : x << (31 - whole);
+    std::uint32_t result = static_cast<std::uint32_t>(whole) << 16;
+    for (int bit = 15; bit >= 0; --bit) {
+        y = (y * y) >> 31;
+        if (y >= (std::uint64_t{1} << 32)) {
+            y >>= 1;
+            result |= 1u << bit;
+        }
+    }
+    return result;
+}
+
+std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t size,
+                              const PackProgress& progress) {
+    std::vector<Item> items;
+    MatchFinder finder(data, size, kGreedyChain);
+    std::int64_t nextReport = 0;
+    for (std::int64_t p = 0; p < size;) {
+        if (p >= nextReport) {
+            Report(progress, static_cast<double>(p) / static_cast<double>(size));
+            nextReport = p + (1 << 16);
+        }
+        const Match m = finder.longest(p);
+        if (m.length < kMinMatch || (m.length == kMinMatch && m.distance > kFarShortMatch)) {
+            items.push_back(Literal(data[p]));
+            finder.insert(p);
+            ++p;
+            continue;
+        }
+        items.push_back(MatchItem(m));
+        for (std::int64_t q = p; q < p + m.length; ++q)
+            finder.insert(q);
+        p += m.length;
+    }
+    Report(progress, 1.0);
+    return items;
+}
+
+namespace {
+
+// Prices in 1/4096 bit: a symbol seen c times out of n costs log2(n / c) bits; a symbol not
+// seen yet is priced as if seen half a time.
+constexpr int kPriceShift = 12;
+constexpr std::uint64_t kBitPrice = std::uint64_t{1} << kPriceShift;
+
+std::vector<std::uint32_t> Prices(const std::vector<std::uint64_t>& counts) {
+    std::uint64_t total = 0;
+    for (std::uint64_t c : counts)
+        total += 2 * c + 1;
+    const std::uint32_t logTotal = FixedLog2(total);
+    std::vector<std::uint32_t> prices(counts.size());
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        prices[s] = (logTotal - FixedLog2(2 * counts[s] + 1)) >> (16 - kPriceShift);
+    return prices;
+}
+
+struct MatchLists {
+    std::vector<std::uint32_t> start;   // per position, into packed; one more at the end
+    std::vector<std::uint32_t> packed;  // length << 16 | distance
+};
+
+MatchLists FindAllMatches(const std::uint8_t* data, std::int64_t size,
+                          const PackProgress& progress) {
+    MatchLists lists;
+    lists.start.resize(static_cast<std::size_t>(size) + 1);
+    MatchFinder finder(data, size, kPricedChain);
+    std::vector<Match> found;
+    for (std::int64_t p = 0; p < size; ++p) {
+        if ((p & 0xFFFF) == 0) Report(progress, 0.5 * static_cast<double>(p) / size);
+        lists.start[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(lists.packed.size());
+        found.clear();
+        finder.find(p, found);
+        for (const Match& m : found)
+            lists.packed.push_back(static_cast<std::uint32_t>(m.length) << 16 |
+                                   static_cast<std::uint32_t>(m.distance));
+        finder.insert(p);
+    }
+    lists.start[static_cast<std::size_t>(size)] = static_cast<std::uint32_t>(lists.packed.size());
+    return lists;
+}
+
+// The items of least total price, by one pass forward over the positions: the cheapest way to
+// reach each position, then the way back from the end.
+std::vector<Item> CheapestItems(const std::uint8_t* data, std::int64_t size,
+                                const MatchLists& lists, const ItemCounts& counts) {
+    const std::vector<std::uint32_t> literalPrice = Prices(counts.literals);
+    const std::vector<std::uint32_t> distancePrice = Prices(counts.distances);
+    const std::vector<std::uint32_t> lengthPrice = Prices(counts.lengths);
+    std::vector<std::uint64_t> distanceCost(distancePrice.size());
+    for (std::size_t h = 0; h < distanceCost.size(); ++h)
+        distanceCost[h] = kBitPrice * (1 + kDistanceLowBits) + distancePrice[h];
+
+    const auto n = static_cast<std::size_t>(size);
+    std::vector<std::uint64_t> cost(n + 1, std::numeric_limits<std::uint64_t>::max());
+    std::vector<std::uint32_t> via(n + 1, 0);  // length << 16 | distance of the last item
+    cost[0] = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+        const std::uint64_t here = cost[p];
+        const std::uint64_t literal = here + kBitPrice + literalPrice[data[p]];
+        if (literal < cost[p + 1]) {
+            cost[p + 1] = literal;
+            via[p + 1] = 0;
+        }
+        int shorter = kMinMatch - 1;
+        for (std::uint32_t i = lists.start[p]; i < lists.start[p + 1]; ++i) {
+            const std::uint32_t m = lists.packed[i];
+            const int length = static_cast<int>(m >> 16);
+            const int distance = static_cast<int>(m & 0xFFFF);
+            const std::uint64_t base =
+                here + distanceCost[static_cast<std::size_t>(DistanceHigh(distance))];
+            for (int l = shorter + 1; l <= length; ++l) {
+                const std::uint64_t price = base + lengthPrice[static_cast<std::size_t>(l - 1)];
+                if (price < cost[p + static_cast<std::size_t>(l)]) {
+                    cost[p + static_cast<std::size_t>(l)] = price;
+                    via[p + static_cast<std::size_t>(l)] =
+                        static_cast<std::uint32_t>(l) << 16 | static_cast<std::uint32_t>(distance);
+                }
+            }
+            shorter = length;
+        }
+    }
+
+    std::vector<Item> reversed;
+    for (std::size_t p = n; p > 0;) {
+        const std::uint32_t v = via[p];
+        if (v == 0) {
+            reversed.push_back(Literal(data[p - 1]));
+            --p;
+        } else {
+            reversed.push_back(
+                {static_cast<std::uint16_t>(v >> 16), static_cast<std::uint16_t>(v & 0xFFFF)});
+            p -= v >> 16;
+        }
+    }
+    return {reversed.rbegin(), reversed.rend()};
+}
+
+// The first round's prices come from taking the longest match wherever there is one.
+std::vector<Item> LongestFirst(const std::uint8_t* data, std::int64_t size,
+                               const MatchLists& lists) {
+    std::vector<Item> items;
+    for (std::size_t p = 0; p < static_cast<std::size_t>(size);) {
+        if (lists.start[p] == lists.start[p + 1]) {
+            items.push_back(Literal(data[p]));
+            ++p;
+            continue;
+        }
+        const std::uint32_t m = lists.packed[lists.start[p + 1] - 1];
+        items.push_back({static_cast<std::uint16_t>(m >> 16), static_cast<std::uint16_t>(m)});
+        p += m >> 16;
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t size,
+                              const PackProgress& progress) {
+    const MatchLists lists = FindAllMatches(data, size, progress);
+    std::vector<Item> best = LongestFirst(data, size, lists);
+    ItemCounts counts = CountItems(best);
+    std::int64_t bestBits = StreamBits(counts, MakeCodes(counts));
+    int worseRounds = 0;
+    for (int round = 0; round < kMaxRounds && worseRounds < 2; ++round) {
+        Report(progress, 0.5 + 0.5 * round / kMaxRounds);
+        std::vector<Item> items = CheapestItems(data, size, lists, counts);
+        counts = CountItems(items);
+        const std::int64_t bits = StreamBits(counts, MakeCodes(counts));
+        if (bits < bestBits) {
+            bestBits = bits;
+            best = std::move(items);
+            worseRounds = 0;
+        } else {
+            ++worseRounds;
+        }
+    }
+    Report(progress, 1.0);
+    return best;
+}
+
+}  // namespace vl::pack
