@@ -1,0 +1,147 @@
+#include "install/extract_package.h"
+
+#include <cstdint>
+
+#include "install/file_sink.h"
+#include "install/file_table.h"
+#include "install/memory_sink.h"
+#include "install/uninstall_log.h"
+#include "package/bit_source.h"
+#include "package/header_reader.h"
+#include "package/lz_decoder.h"
+#include "package/package_layout.h"
+#include "package/package_view.h"
+#include "platform/platform.h"
+#include "runtime/internal_error.h"
+#include "runtime/memory.h"
+#include "runtime/paths.h"
+#include "runtime/setup_state.h"
+#include "ui/install_progress.h"
+
+namespace vl {
+namespace {
+
+constexpr std::int32_t kSymbolBits = 8;
+constexpr std::int32_t kWindowBits = 13;
+
+// The target folder joined with a name from the package; false when it would not fit.
+bool TargetPath(PathBuffer& path, const char* name) {
+    CopyPath(path, State().targetFolder);
+    return AppendPathComponent(path, name) != 0;
+}
+
+// Creates and logs the package's folders. Folders made before a failure stay, and stay logged.
+int MakeFolders(HeaderReader& reader, std::int32_t folderCount) {
+    FolderEntry entry;
+    for (std::int32_t i = 0; i < folderCount; ++i) {
+        if (!ReadFolderEntry(reader, entry)) return kExtractCorrupt;
+        PathBuffer path;
+        if (!TargetPath(path, entry.name)) return kExtractPathTooLong;
+        // An existing folder is fine, and one that cannot be made shows up as a file that
+        // cannot be opened; a folder that cannot be logged is only left behind by a rollback.
+        os::files().createFolder(path);
+        TheUninstallLog().add(path, UninstallLog::kFolder);
+    }
+    return kExtractDone;
+}
+
+int ReadFileTable(HeaderReader& reader, std::int32_t fileCount, bool fileMode) {
+    FileTable& table = TheFileTable();
+    table.resize(fileCount);
+    FileEntry entry;
+    for (std::int32_t j = 0; j < fileCount; ++j) {
+        if (!ReadFileEntry(reader, entry)) return kExtractCorrupt;
+        // The sinks count a file's bytes in a signed 32-bit number.
+        if (entry.size > kMaxFileSize) return kExtractCorrupt;
+        FileRecord& record = table.at(j);
+        record.size = entry.size;
+        record.checksum = entry.checksum;
+        record.fileTimeLow = static_cast<std::uint32_t>(entry.fileTime);
+        record.fileTimeHigh = static_cast<std::uint32_t>(entry.fileTime >> 32);
+        record.path[0] = '\0';
+        if (fileMode && !TargetPath(record.path, entry.name)) return kExtractPathTooLong;
+    }
+    return kExtractDone;
+}
+
+int DecodeToFiles(MemoryBitSource& source) {
+    LzDecoder decoder(kSymbolBits, kWindowBits);
+    FileSink sink;
+    // The decoder's own result is not consulted: the sink alone knows whether every file is
+    // complete.
+    decoder.decode(source, sink, InstallProgress);
+    sink.flushByte();
+    const int complete = sink.finish();
+    if (State().writeFailed) return kExtractWriteFailed;
+    if (complete) return kExtractDone;
+    // A stop that falls exactly between two files leaves no file short. When the user asked
+    // for it, it is a cancel all the same, not a damaged package.
+    return State().cancelRequested ? kExtractWriteFailed : kExtractCorrupt;
+}
+
+int DecodeToMemory(const PackageView& view, MemoryBitSource& source, void** buffer) {
+    LzDecoder decoder(kSymbolBits, kWindowBits);
+    PackageSummary summary;
+    view.summarize(summary, kClusterSize);
+    const std::int32_t total = summary.contentBytes;
+    // Sizes whose sum does not fit, or exceeds what a stream's 31-bit bit count can carry,
+    // belong to no package the decoder could complete.
+    if (total < 0 || total > INT32_MAX / 8) return kExtractCorrupt;
+    auto* block = static_cast<char*>(AllocateBlock(kSourceFile, 470, total + 1));
+    if (block == nullptr) return kExtractWriteFailed;
+    int complete = 0;
+    {
+        MemorySink sink(block, total);
+        decoder.decode(source, sink, InstallProgress);
+        sink.flushByte();
+        complete = sink.finish();
+    }
+    if (!complete) {
+        FreeBlock(block);
+        return kExtractCorrupt;
+    }
+    block[total] = '\0';
+    *buffer = block;
+    return kExtractDone;
+}
+
+int Extract(const PackageView& view, void** buffer) {
+    HeaderReader reader(view.data, view.size);
+    std::int32_t folderCount = 0;
+    std::int32_t fileCount = 0;
+    if (!ReadPackageCounts(reader, folderCount, fileCount) || folderCount < 0)
+        return kExtractCorrupt;
+    if (const int result = MakeFolders(reader, folderCount)) return result;
+    if (const int result = ReadFileTable(reader, fileCount, buffer == nullptr)) return result;
+    State().writeFailed = 0;
+    if (fileCount == 0) return kExtractDone;  // a package of folders only
+    MemoryBitSource source(reader.cursor, view.data + view.size);
+    return buffer == nullptr ? DecodeToFiles(source) : DecodeToMemory(view, source, buffer);
+}
+
+}  // namespace
+
+int ExtractPackage(PackageId id, void** buffer) {
+    PackageView view;
+    view.load(id);
+    const int result = view.data == nullptr ? kExtractCorrupt : Extract(view, buffer);
+    if (result == kExtractCorrupt || result == kExtractPathTooLong) TheFileTable().resize(0);
+    view.release();
+    return result;
+}
+
+char* ExtractToMemory(PackageId id, os::WindowHandle owner) {
+    void* buffer = nullptr;
+    const int result = ExtractPackage(id, &buffer);
+    if (result != kExtractDone) {
+        FreeBlock(buffer);
+        os::windows().messageBox(
+            owner, result == kExtractWriteFailed ? "Fatal: no memory" : "The setup file is corrupt",
+            State().caption, os::kMbOk);
+        return nullptr;
+    }
+    if (buffer == nullptr) InternalError(kSourceFile, 482);
+    return static_cast<char*>(buffer);
+}
+
+}  // namespace vl
