@@ -106,6 +106,10 @@ inline DiskEntry FileOnDisk(const std::string& bytes, std::optional<os::FileTime
     return {bytes, time, time};
 }
 
+inline DiskEntry Untimed(const std::string& bytes) {
+    return {bytes, std::nullopt, std::nullopt};
+}
+
 inline std::vector<std::string> Differences(const Disk& expected, const Disk& actual) {
     std::vector<std::string> out;
     for (const auto& [path, entry] : expected) {
