@@ -238,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExtractTest, ACancelBetweenTwoFilesIsACancelAndADataEndThereIsCorrupt) {
     // The decode stops after byte 257, the last byte of a.bin.
-    const PackageSpec spec{200, {}, {{"a.bin", Text(257), kTimeA}, {"b.bin", Text(100, 2)}}};
-    serve(spec);
+    const TestPackage package{200, {}, {{"a.bin", Text(257), kTimeA}, {"b.bin", Text(100, 2)}}};
+    serve(package);
     QueueCancel(fake);
     EXPECT_EQ(ExtractPackage(200, nullptr), kExtractWriteFailed);
     EXPECT_TRUE(fake.windows.boxes.empty());
@@ -250,8 +250,8 @@ TEST_F(ExtractTest, ACancelBetweenTwoFilesIsACancelAndADataEndThereIsCorrupt) {
     // The same stop without a Cancel: a stream that ends there, under a header that lists b.bin.
     State().cancelRequested = 0;
     TheUninstallLog().clear();
-    const std::string whole = WriteTestPackage(spec);
-    const std::string first = WriteTestPackage({200, {}, {spec.files[0]}});
+    const std::string whole = WriteTestPackage(package);
+    const std::string first = WriteTestPackage({200, {}, {package.files[0]}});
     std::string cut = whole.substr(0, StreamOffset(whole)) + first.substr(StreamOffset(first));
     StoreLe32(cut.data(), static_cast<std::uint32_t>(cut.size()));
     Reseal(cut);

@@ -16,15 +16,15 @@
 namespace vl::testing {
 namespace {
 
-using Specs = std::map<PackageId, PackageSpec>;
+using Product = std::map<PackageId, TestPackage>;
 
 const std::string kDriver = std::string("MZ\x90\0", 4) +
                             std::string("Velmora MIDI pipe driver\0", 25) + std::string(64, '\xCC');
 
 // Every package of the catalogue, small. Package 104 holds an empty file, 103 folders only,
 // and 600 and 601 share the folder Skins.
-Specs SmallProduct() {
-    const PackageSpec all[] = {
+Product SmallProduct() {
+    const TestPackage all[] = {
         {100, {}, {{"vl.exe", Text(120, 1)}, {"vl.hlp", Text(60, 2)}}},
         {101, {"Help"}, {{"Help\\index.txt", Text(30, 3)}}},
         {102, {"Modules"}, {{"Modules\\core.vmd", Text(40, 4)}}},
@@ -46,16 +46,16 @@ Specs SmallProduct() {
         {1001, {}, {{"Velmora Home Page.url", "[InternetShortcut]\r\nURL=http://velmora/\r\n"}}},
         {1002, {}, {{"Velmora License.txt", Text(80, 14)}}},
     };
-    Specs specs;
-    for (const PackageSpec& s : all)
-        specs[s.id] = s;
-    return specs;
+    Product product;
+    for (const TestPackage& s : all)
+        product[s.id] = s;
+    return product;
 }
 
-void Serve(os::fake::FakePlatform& platform, const Specs& specs) {
-    for (const auto& [id, spec] : specs)
+void Serve(os::fake::FakePlatform& platform, const Product& product) {
+    for (const auto& [id, package] : product)
         platform.resources.add(kPackageResourceType, static_cast<std::uint16_t>(id),
-                               WriteTestPackage(spec));
+                               WriteTestPackage(package));
 }
 
 void Select(std::initializer_list<int> components) {
@@ -76,7 +76,7 @@ std::vector<PackageId> ChosenPackages() {
 
 // The log an installation of the packages into the folder writes: the log file, then each
 // package's folders and files, each entry once, the uninstall program's files left out.
-std::vector<LoggedEntry> ExpectedLog(const std::string& folder, const Specs& specs,
+std::vector<LoggedEntry> ExpectedLog(const std::string& folder, const Product& product,
                                      const std::vector<PackageId>& ids,
                                      std::vector<LoggedEntry> earlier = {}) {
     std::vector<LoggedEntry> log = std::move(earlier);
@@ -93,10 +93,10 @@ std::vector<LoggedEntry> ExpectedLog(const std::string& folder, const Specs& spe
     };
     add(UninstallLog::kFile, folder + "\\_vlunins.dat");
     for (PackageId id : ids) {
-        for (const std::string& f : specs.at(id).folders)
+        for (const std::string& f : product.at(id).folders)
             add(UninstallLog::kFolder, folder + "\\" + f);
         if (id == kUninstallProgramPackage) continue;
-        for (const PackedFile& f : specs.at(id).files)
+        for (const PackedFile& f : product.at(id).files)
             add(UninstallLog::kFile, folder + "\\" + f.name);
     }
     return log;
@@ -104,8 +104,8 @@ std::vector<LoggedEntry> ExpectedLog(const std::string& folder, const Specs& spe
 
 class RunTest : public InstallTest {
   protected:
-    RunTest() : specs(SmallProduct()) {}
-    void serveAll() { Serve(fake, specs); }
+    RunTest() : product(SmallProduct()) {}
+    void serveAll() { Serve(fake, product); }
     std::string logFile() const { return std::string(State().targetFolder) + "\\_vlunins.dat"; }
     void expectBoxes(const std::vector<std::string>& texts) {
         EXPECT_EQ(fake.windows.messageTexts(), texts);
@@ -115,7 +115,7 @@ class RunTest : public InstallTest {
             EXPECT_EQ(box.flags, os::kMbOk);
         }
     }
-    Specs specs;
+    Product product;
 };
 
 TEST_F(RunTest, AFullInstallationLogsTheLogFileEveryFolderAndEveryFileButTheUninstallProgram) {
@@ -131,9 +131,9 @@ TEST_F(RunTest, AFullInstallationLogsTheLogFileEveryFolderAndEveryFileButTheUnin
     EXPECT_EQ(std::vector<PackageId>(fake.resources.lookups.begin(), fake.resources.lookups.end()),
               order);
     const std::string folder = "C:\\Program Files\\Velmora";
-    EXPECT_EQ(ParseLogFile(fake.files.readFile(logFile())), ExpectedLog(folder, specs, order));
+    EXPECT_EQ(ParseLogFile(fake.files.readFile(logFile())), ExpectedLog(folder, product, order));
     for (PackageId id : order)
-        for (const PackedFile& f : specs.at(id).files) {
+        for (const PackedFile& f : product.at(id).files) {
             if (id == kPipeDriverNtPackage) continue;  // moved into the system folder
             EXPECT_EQ(fake.files.readFile(folder + "\\" + f.name), f.bytes) << f.name;
             EXPECT_EQ(fake.files.times(folder + "\\" + f.name)->creation, f.time) << f.name;
@@ -145,7 +145,7 @@ TEST_F(RunTest, AFullInstallationLogsTheLogFileEveryFolderAndEveryFileButTheUnin
         fake.registry.value(os::kHkeyCurrentUser, "SOFTWARE\\Kestrin\\Velmora", "InstallDir"));
     int bytes = 0;
     for (PackageId id : order)
-        for (const PackedFile& f : specs.at(id).files)
+        for (const PackedFile& f : product.at(id).files)
             bytes += static_cast<int>(f.bytes.size());
     EXPECT_EQ(State().progressBytes, bytes);
 }
@@ -177,7 +177,7 @@ TEST_F(RunTest, ShortcutOrDriverFailuresKeepTheFilesAndTheLog) {
     expectBoxes({"Failed to create the Start Menu items"});
     EXPECT_EQ(fake.faults.callCount("systemDirectory"), 0);  // the driver comes after them
     EXPECT_EQ(ParseLogFile(fake.files.readFile(logFile())),
-              ExpectedLog(State().targetFolder, specs, ChosenPackages()));
+              ExpectedLog(State().targetFolder, product, ChosenPackages()));
     EXPECT_EQ(fake.files.readFile("C:\\Program Files\\Velmora\\vl.exe"), Text(120, 1));
 
     fake.windows.boxes.clear();
@@ -193,7 +193,7 @@ TEST_F(RunTest, ShortcutOrDriverFailuresKeepTheFilesAndTheLog) {
 // disk afterwards besides what was there before.
 struct RunFailure {
     const char* name;
-    std::function<void(os::fake::FakePlatform&, Specs&)> arrange;
+    std::function<void(os::fake::FakePlatform&, Product&)> arrange;
     std::vector<std::string> messages;  // the target folder written as <T>
     int result;
     std::vector<std::string> chain;         // folders the target-folder chain made
@@ -220,7 +220,7 @@ class RunFailureTest : public RunTest, public ::testing::WithParamInterface<RunF
 TEST_P(RunFailureTest, IsShownOnceAndLeavesOnlyWhatTheRollbackMayNotRemove) {
     const RunFailure& c = GetParam();
     Select({kProgramComponent, kStandardModulesComponent});
-    c.arrange(fake, specs);
+    c.arrange(fake, product);
     serveAll();
     const Disk before = Snapshot(fake.files);
 
@@ -246,139 +246,137 @@ void Fail(os::fake::FakePlatform& p, const char* op, int nth) {
 // Packages 100 to 105 hold 310 bytes.
 INSTANTIATE_TEST_SUITE_P(
     RunTest, RunFailureTest,
-    ::
-        testing::Values(RunFailure{"TargetFolderNotCreated",
-                                   [](os::fake::FakePlatform& p, Specs&) {
-                                       p.files.addDrive('D');
-                                       p.files.setDriveReadOnly('D', true);
-                                       std::snprintf(State().targetFolder, kPathBufferSize,
-                                                     "D:\\Velmora");
-                                   },
-                                   {"Failed to create D:\\Velmora"},
-                                   kRunFailed,
-                                   {},
-                                   {}},
-                        RunFailure{"LogPathTooLong",
-                                   [](os::fake::FakePlatform&, Specs&) {
-                                       std::snprintf(State().targetFolder, kPathBufferSize, "%s",
-                                                     (kLongTarget + std::string(10, 'c')).c_str());
-                                   },
-                                   {"Failed to create uninstall info. Aborting setup"},
-                                   kRunFailed,
-                                   {kLongChain[0], kLongTarget + std::string(10, 'c') + "\\"},
-                                   {}},
-                        // Write 340 is saw.vmd's 30th byte: the 29 before it stay, and the
-                        // folders that hold them.
-                        RunFailure{
-                            "WriteInPackage200",
-                            [](os::fake::FakePlatform& p, Specs&) { Fail(p, "putByte", 340); },
-                            {"Failed to write <T>\\Standard\\Osc\\saw.vmd"},
-                            kRunFailed,
-                            kDefaultChain,
-                            {{"<T>\\Standard\\", {}},
-                             {"<T>\\Standard\\Osc\\", {}},
-                             {"<T>\\Standard\\Osc\\saw.vmd", Untimed(Text(50, 7).substr(0, 29))}}},
-                        // The user's own file in the Help folder: it and its folder stay.
-                        RunFailure{"ReadOnlyTarget",
-                                   [](os::fake::FakePlatform& p, Specs&) {
-                                       p.files.writeFile(kT + "\\Help\\index.txt", "mine");
-                                       p.files.setReadOnly(kT + "\\Help\\index.txt", true);
-                                   },
-                                   {"Failed to write <T>\\Help\\index.txt"},
-                                   kRunFailed,
-                                   {},
-                                   {}},
-                        RunFailure{
-                            "TimeNotSet",
-                            [](os::fake::FakePlatform& p, Specs&) { Fail(p, "setFileTimes", 3); },
-                            {"Failed to write <T>\\Help\\index.txt"},
-                            kRunFailed,
-                            kDefaultChain,
-                            {}},
-                        // Log entries 1 to 3: the log file, vl.exe, vl.hlp. A file that is not
-                        // logged stays.
-                        RunFailure{
-                            "LogEntryNotAdded",
-                            [](os::fake::FakePlatform& p, Specs&) { Fail(p, "allocate@1470", 3); },
-                            {"Failed to write <T>\\vl.hlp"},
-                            kRunFailed,
-                            kDefaultChain,
-                            {{"<T>\\vl.hlp", FileOnDisk(Text(60, 2), PackedFile{}.time)}}},
-                        RunFailure{"ChecksumMismatch",
-                                   [](os::fake::FakePlatform& p, Specs& s) {
-                                       // Package 102 lists core.vmd's checksum, the stream
-                                       // holds other bytes.
-                                       std::string listed = WriteTestPackage(s.at(102));
-                                       PackageSpec other = s.at(102);
-                                       other.files[0].bytes[7] ^= 0x20;
-                                       const std::string decoded = WriteTestPackage(other);
-                                       std::string package =
-                                           listed.substr(0, StreamOffset(listed)) +
-                                           decoded.substr(StreamOffset(decoded));
-                                       StoreLe32(package.data(),
-                                                 static_cast<std::uint32_t>(package.size()));
-                                       Reseal(package);
-                                       s.erase(102);
-                                       p.resources.add(kPackageResourceType, 102, package);
-                                   },
-                                   {"Failed to write <T>\\Modules\\core.vmd"},
-                                   kRunFailed,
-                                   kDefaultChain,
-                                   {}},
-                        RunFailure{"MissingPackage",
-                                   [](os::fake::FakePlatform&, Specs& s) { s.erase(105); },
-                                   {"The Setup file is corrupt"},
-                                   kRunCorrupt,
-                                   kDefaultChain,
-                                   {}},
-                        // The log path fits, Presets\Bass\deep.vpr does not.
-                        RunFailure{"PathTooLong",
-                                   [](os::fake::FakePlatform&, Specs&) {
-                                       std::snprintf(State().targetFolder, kPathBufferSize, "%s",
-                                                     kLongTarget.c_str());
-                                   },
-                                   {"The Setup failed"},
-                                   kRunPathTooLong,
-                                   kLongChain,
-                                   {}},
-                        RunFailure{"CancelInTheFirstPackage",
-                                   [](os::fake::FakePlatform& p, Specs& s) {
-                                       s.at(100).files[0].bytes = Text(1000, 1);
-                                       QueueCancel(p);
-                                   },
-                                   {},
-                                   kRunFailed,
-                                   kDefaultChain,
-                                   {}},
-                        // Packages 100 to 105 are too small for a progress call.
-                        RunFailure{"CancelInALaterPackage",
-                                   [](os::fake::FakePlatform& p, Specs& s) {
-                                       s.at(200).files[0].bytes = Text(1000, 7);
-                                       QueueCancel(p);
-                                   },
-                                   {},
-                                   kRunFailed,
-                                   kDefaultChain,
-                                   {}},
-                        // The decode stops right after saw.vmd's last byte.
-                        RunFailure{"CancelBetweenTwoFiles",
-                                   [](os::fake::FakePlatform& p, Specs& s) {
-                                       s.at(200).files[0].bytes = Text(257, 7);
-                                       QueueCancel(p);
-                                   },
-                                   {},
-                                   kRunFailed,
-                                   kDefaultChain,
-                                   {}},
-                        // The uninstall program is never logged: a rollback after package 1000
-                        // leaves it.
-                        RunFailure{
-                            "LogNotSaved",
-                            [](os::fake::FakePlatform& p, Specs&) { Fail(p, "write", 2); },
-                            {"Failed to create uninstall info. Aborting setup"},
-                            kRunFailed,
-                            kDefaultChain,
-                            {{"<T>\\_vlunins.exe", FileOnDisk(Text(64, 13), PackedFile{}.time)}}}),
+    ::testing::Values(RunFailure{"TargetFolderNotCreated",
+                                 [](os::fake::FakePlatform& p, Product&) {
+                                     p.files.addDrive('D');
+                                     p.files.setDriveReadOnly('D', true);
+                                     std::snprintf(State().targetFolder, kPathBufferSize,
+                                                   "D:\\Velmora");
+                                 },
+                                 {"Failed to create D:\\Velmora"},
+                                 kRunFailed,
+                                 {},
+                                 {}},
+                      RunFailure{"LogPathTooLong",
+                                 [](os::fake::FakePlatform&, Product&) {
+                                     std::snprintf(State().targetFolder, kPathBufferSize, "%s",
+                                                   (kLongTarget + std::string(10, 'c')).c_str());
+                                 },
+                                 {"Failed to create uninstall info. Aborting setup"},
+                                 kRunFailed,
+                                 {kLongChain[0], kLongTarget + std::string(10, 'c') + "\\"},
+                                 {}},
+                      // Write 340 is saw.vmd's 30th byte: the 29 before it stay, and the
+                      // folders that hold them.
+                      RunFailure{
+                          "WriteInPackage200",
+                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "putByte", 340); },
+                          {"Failed to write <T>\\Standard\\Osc\\saw.vmd"},
+                          kRunFailed,
+                          kDefaultChain,
+                          {{"<T>\\Standard\\", {}},
+                           {"<T>\\Standard\\Osc\\", {}},
+                           {"<T>\\Standard\\Osc\\saw.vmd", Untimed(Text(50, 7).substr(0, 29))}}},
+                      // The user's own file in the Help folder: it and its folder stay.
+                      RunFailure{"ReadOnlyTarget",
+                                 [](os::fake::FakePlatform& p, Product&) {
+                                     p.files.writeFile(kT + "\\Help\\index.txt", "mine");
+                                     p.files.setReadOnly(kT + "\\Help\\index.txt", true);
+                                 },
+                                 {"Failed to write <T>\\Help\\index.txt"},
+                                 kRunFailed,
+                                 {},
+                                 {}},
+                      RunFailure{
+                          "TimeNotSet",
+                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "setFileTimes", 3); },
+                          {"Failed to write <T>\\Help\\index.txt"},
+                          kRunFailed,
+                          kDefaultChain,
+                          {}},
+                      // Log entries 1 to 3: the log file, vl.exe, vl.hlp. A file that is not
+                      // logged stays.
+                      RunFailure{
+                          "LogEntryNotAdded",
+                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "allocate@1470", 3); },
+                          {"Failed to write <T>\\vl.hlp"},
+                          kRunFailed,
+                          kDefaultChain,
+                          {{"<T>\\vl.hlp", FileOnDisk(Text(60, 2), PackedFile{}.time)}}},
+                      RunFailure{"ChecksumMismatch",
+                                 [](os::fake::FakePlatform& p, Product& s) {
+                                     // Package 102 lists core.vmd's checksum, the stream
+                                     // holds other bytes.
+                                     std::string listed = WriteTestPackage(s.at(102));
+                                     TestPackage other = s.at(102);
+                                     other.files[0].bytes[7] ^= 0x20;
+                                     const std::string decoded = WriteTestPackage(other);
+                                     std::string package = listed.substr(0, StreamOffset(listed)) +
+                                                           decoded.substr(StreamOffset(decoded));
+                                     StoreLe32(package.data(),
+                                               static_cast<std::uint32_t>(package.size()));
+                                     Reseal(package);
+                                     s.erase(102);
+                                     p.resources.add(kPackageResourceType, 102, package);
+                                 },
+                                 {"Failed to write <T>\\Modules\\core.vmd"},
+                                 kRunFailed,
+                                 kDefaultChain,
+                                 {}},
+                      RunFailure{"MissingPackage",
+                                 [](os::fake::FakePlatform&, Product& s) { s.erase(105); },
+                                 {"The Setup file is corrupt"},
+                                 kRunCorrupt,
+                                 kDefaultChain,
+                                 {}},
+                      // The log path fits, Presets\Bass\deep.vpr does not.
+                      RunFailure{"PathTooLong",
+                                 [](os::fake::FakePlatform&, Product&) {
+                                     std::snprintf(State().targetFolder, kPathBufferSize, "%s",
+                                                   kLongTarget.c_str());
+                                 },
+                                 {"The Setup failed"},
+                                 kRunPathTooLong,
+                                 kLongChain,
+                                 {}},
+                      RunFailure{"CancelInTheFirstPackage",
+                                 [](os::fake::FakePlatform& p, Product& s) {
+                                     s.at(100).files[0].bytes = Text(1000, 1);
+                                     QueueCancel(p);
+                                 },
+                                 {},
+                                 kRunFailed,
+                                 kDefaultChain,
+                                 {}},
+                      // Packages 100 to 105 are too small for a progress call.
+                      RunFailure{"CancelInALaterPackage",
+                                 [](os::fake::FakePlatform& p, Product& s) {
+                                     s.at(200).files[0].bytes = Text(1000, 7);
+                                     QueueCancel(p);
+                                 },
+                                 {},
+                                 kRunFailed,
+                                 kDefaultChain,
+                                 {}},
+                      // The decode stops right after saw.vmd's last byte.
+                      RunFailure{"CancelBetweenTwoFiles",
+                                 [](os::fake::FakePlatform& p, Product& s) {
+                                     s.at(200).files[0].bytes = Text(257, 7);
+                                     QueueCancel(p);
+                                 },
+                                 {},
+                                 kRunFailed,
+                                 kDefaultChain,
+                                 {}},
+                      // The uninstall program is never logged: a rollback after package 1000
+                      // leaves it.
+                      RunFailure{
+                          "LogNotSaved",
+                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "write", 2); },
+                          {"Failed to create uninstall info. Aborting setup"},
+                          kRunFailed,
+                          kDefaultChain,
+                          {{"<T>\\_vlunins.exe", FileOnDisk(Text(64, 13), PackedFile{}.time)}}}),
     [](const ::testing::TestParamInfo<RunFailure>& info) { return info.param.name; });
 
 // The rollback after a failure at any single write, open, close or time set of a target file,
@@ -390,8 +388,8 @@ struct Scenario {
     bool earlier;
 };
 
-Specs PropertyPayload() {
-    Specs s;
+Product PropertyPayload() {
+    Product s;
     s[200] = {200,
               {"Standard", "Standard\\Osc"},
               {{"Standard\\Osc\\saw.vmd", Text(12, 1)},
@@ -434,11 +432,11 @@ void Prepare(os::fake::FakePlatform& p, const Scenario& scenario,
 
 using InstallRollbackTest = FakeTest;
 
-TEST_F(InstallRollbackTest, AFailureAtAnyTargetFileEventLeavesOnlyWhatThePartKeeps) {
-    const Specs payload = PropertyPayload();
+TEST_F(InstallRollbackTest, AFailureAtAnyTargetFileEventLeavesOnlyWhatMayStay) {
+    const Product payload = PropertyPayload();
     std::map<PackageId, std::string> packages;
-    for (const auto& [id, spec] : payload)
-        packages[id] = WriteTestPackage(spec);
+    for (const auto& [id, package] : payload)
+        packages[id] = WriteTestPackage(package);
     const Scenario scenarios[] = {
         {"new folder",
          "C:\\Apps\\Synth\\Velmora",
@@ -525,11 +523,11 @@ TEST_F(RunTest, ASecondInstallationAddsOnlyWhatIsNewToTheFirstOnesLog) {
     serveAll();
     ASSERT_EQ(RunInstallation(), kRunDone);
     const std::vector<LoggedEntry> first = *ParseLogFile(fake.files.readFile(logFile()));
-    EXPECT_EQ(first, ExpectedLog(kT, specs, ChosenPackages()));
+    EXPECT_EQ(first, ExpectedLog(kT, product, ChosenPackages()));
 
     // The same folder and package 200 spelt in other letter cases, and one file more.
     std::snprintf(State().targetFolder, kPathBufferSize, "c:\\program files\\VELMORA");
-    PackageSpec& p200 = specs.at(200);
+    TestPackage& p200 = product.at(200);
     p200.folders = {"STANDARD", "standard\\OSC"};
     p200.files[0].name = "STANDARD\\osc\\SAW.VMD";
     p200.files.push_back({"Standard\\Osc\\square.vmd", Text(33, 20)});

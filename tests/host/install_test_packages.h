@@ -22,16 +22,16 @@ struct PackedFile {
     std::uint64_t time = 0x01C1FB2A5C6E8000ull;  // a FILETIME in May 2002
 };
 
-struct PackageSpec {
+struct TestPackage {
     PackageId id;
     std::vector<std::string> folders;
     std::vector<PackedFile> files;
 };
 
-inline std::string WriteTestPackage(const PackageSpec& spec) {
+inline std::string WriteTestPackage(const TestPackage& package) {
     pack::PackageContents contents;
-    contents.folders = spec.folders;
-    for (const PackedFile& f : spec.files)
+    contents.folders = package.folders;
+    for (const PackedFile& f : package.files)
         contents.files.push_back(
             {f.name, std::vector<std::uint8_t>(f.bytes.begin(), f.bytes.end()), f.time});
     const std::vector<std::uint8_t> bytes = pack::WritePackage(contents, pack::PackMode::kFast);
@@ -177,7 +177,7 @@ inline void QueueCancel(os::fake::FakePlatform& fake) {
 }
 
 // The base of the engine tests: the caption, an Installing dialog, and packages served from
-// specs.
+// product.
 class InstallTest : public FakeTest {
   protected:
     InstallTest() {
@@ -186,7 +186,7 @@ class InstallTest : public FakeTest {
         State().progressDialog = dialog->handle();
     }
 
-    void serve(const PackageSpec& spec) { serveBytes(spec.id, WriteTestPackage(spec)); }
+    void serve(const TestPackage& package) { serveBytes(package.id, WriteTestPackage(package)); }
     void serveBytes(PackageId id, const std::string& bytes) {
         fake.resources.add(kPackageResourceType, static_cast<std::uint16_t>(id), bytes);
     }
