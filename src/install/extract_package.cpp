@@ -109,6 +109,8 @@ int Extract(const PackageView& view, void** buffer) {
     HeaderReader reader(view.data, view.size);
     std::int32_t folderCount = 0;
     std::int32_t fileCount = 0;
+    // The counts' reader takes a negative folder count for none; no intact package has one, so
+    // here it marks a damaged header.
     if (!ReadPackageCounts(reader, folderCount, fileCount) || folderCount < 0)
         return kExtractCorrupt;
     if (const int result = MakeFolders(reader, folderCount)) return result;
