@@ -5,12 +5,14 @@
 //
 // LIST has one line per file: its path under FOLDER ('/'-separated), a tab, and its installed
 // name (backslash-separated), which chooses the file's kind and seeds its contents. A file
-// whose bytes would not change is not written again, so that what depends on it is not rebuilt.
+// whose bytes would not change is not written again, so that what depends on it is not rebuilt;
+// files under FOLDER that LIST no longer names are removed, so FOLDER holds the list exactly.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,11 +76,27 @@ void Generate(const fs::path& list, const fs::path& folder) {
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ven") == 0)
             index.ensembles.push_back(name);
     }
+    std::set<fs::path> listed;
     for (const ListedFile& file : files) {
         const std::string bytes = MakeFile(file.name, index);
         if (bytes.empty()) throw std::runtime_error(file.name + ": would be empty");
-        WriteIfChanged(folder / fs::path(file.path), bytes);
+        const fs::path path = (folder / fs::path(file.path)).lexically_normal();
+        WriteIfChanged(path, bytes);
+        listed.insert(path);
     }
+    std::vector<fs::path> unlisted;
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_directory())
+            folders.push_back(entry.path());
+        else if (listed.count(entry.path().lexically_normal()) == 0)
+            unlisted.push_back(entry.path());
+    }
+    for (const fs::path& path : unlisted)
+        fs::remove(path);
+    // Deepest first, so that a folder emptied of its subfolders goes too.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        if (fs::is_empty(*it)) fs::remove(*it);
 }
 
 void Pad(const fs::path& input, std::uintmax_t size, const fs::path& output) {
