@@ -1,13 +1,17 @@
 // Sizes and speeds of the package format against gzip -9 (zlib) and xz -9 (liblzma) on the same
 // inputs, in the same run. Not a test: it prints a table.
 //
-//   vl_bench [FILE...]    the fixed corpus, then each named file as one more input
+//   vl_bench [FILE...]    the fixed corpus, then each named file as one more input; a named
+//                         folder is one input, its files one after another in name order (the
+//                         Win32 build's payload/files is the product's payload)
 #include <lzma.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -42,6 +46,22 @@ Bytes ReadFile(const std::string& path) {
         std::exit(1);
     }
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file, or a folder's files concatenated in the order of their paths.
+Bytes ReadInput(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(path)) return ReadFile(path);
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    Bytes all;
+    for (const fs::path& file : files) {
+        const Bytes data = ReadFile(file.string());
+        all.insert(all.end(), data.begin(), data.end());
+    }
+    return all;
 }
 
 // The best time of a few rounds, each repeating the work for at least a fifth of a second.
@@ -179,9 +199,11 @@ int main(int argc, char** argv) {
     inputs.push_back({"random", random});
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
+        while (name.size() > 1 && name.back() == '/')
+            name.pop_back();
         const std::size_t slash = name.find_last_of('/');
         inputs.push_back(
-            {slash == std::string::npos ? name : name.substr(slash + 1), ReadFile(argv[i])});
+            {slash == std::string::npos ? name : name.substr(slash + 1), ReadInput(argv[i])});
     }
     // The whole corpus as one package; and without the random data, which no coder shrinks and
     // on which the format spends a flag bit per byte.

@@ -1,0 +1,42 @@
+// The start-up check of every package: found, accepted, its checksum right, its file table
+// measured into the component's sizes.
+#include "catalogue/component_catalogue.h"
+#include "package/package_view.h"
+#include "runtime/internal_error.h"
+
+namespace vl {
+
+// The walk stops at the first package that fails: the components after it keep sizes of 0,
+// which is harmless because the setup ends then ("The setup file is corrupt"). Each package is
+// mapped for its own check only; nothing stays loaded afterwards.
+int VerifyAllPackages() {
+    SetupState& state = State();
+    const ComponentCatalogue& catalogue = TheCatalogue();
+    state.longestName = 0;
+    for (int k = 0; k < kComponentCount; ++k) {
+        const PackageId* list = catalogue.lists[k];
+        if (list == nullptr) InternalError(kSourceFile, 60);
+        ComponentSizes& sizes = SizesOf(k);
+        sizes = {0, 0, 0};
+        for (const PackageId* id = list; *id >= 0; ++id) {
+            PackageView view;
+            view.load(*id);
+            if (view.data == nullptr) return 0;
+            if (view.checksumMatches() == 0) {
+                view.release();
+                return 0;
+            }
+            PackageSummary summary;
+            view.summarize(summary, kClusterSize);
+            sizes.clusterBytes += summary.clusterBytes;
+            sizes.contentBytes += summary.contentBytes;
+            if (summary.longestName > sizes.longestName) sizes.longestName = summary.longestName;
+            view.release();
+        }
+        if (sizes.longestName > state.longestName) state.longestName = sizes.longestName;
+    }
+    if (catalogue.lists[kComponentCount] != nullptr) InternalError(kSourceFile, 78);
+    return 1;
+}
+
+}  // namespace vl
