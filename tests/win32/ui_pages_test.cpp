@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "ui/about_to_install_page.h"
@@ -158,10 +160,18 @@ TEST_F(Win32PagesTest, DirectoryTypingBrowsingAndNext) {
     State().longestName = 41;
     for (int k = 1; k < kComponentCount; ++k)
         State().selected[k] = k == kAlwaysInstalledComponent;  // the program alone
-    DWORD sectors = 0, bytes = 0, free = 0, total = 0;
-    ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &sectors, &bytes, &free, &total));
-    char freeText[32];
-    FormatFreeSpace(static_cast<double>(sectors) * bytes * free, freeText, sizeof freeText);
+    // Other programs write to the drive while the page measures it: the page's figure lies
+    // between a measurement just before and one just after.
+    const auto measure = [] {
+        DWORD sectors = 0, bytes = 0, free = 0, total = 0;
+        EXPECT_TRUE(GetDiskFreeSpaceA("C:\\", &sectors, &bytes, &free, &total));
+        char text[32];
+        FormatFreeSpace(static_cast<double>(sectors) * bytes * free, text, sizeof text);
+        return std::string(text);
+    };
+    const auto number = [](const std::string& text) { return std::atoll(text.c_str()); };
+    const auto unit = [](const std::string& text) { return text.substr(text.find(' ')); };
+    const std::string before = measure();
     shell.choice = {{"Tools", "C:\\Tools"}};
 
     const std::intptr_t code = RunPage(
@@ -174,7 +184,11 @@ TEST_F(Win32PagesTest, DirectoryTypingBrowsingAndNext) {
                 EXPECT_EQ(SendDlgItemMessageA(page, 100, EM_GETLIMITTEXT, 0, 0), 217);
                 EXPECT_EQ(FocusedId(page), 100);
                 EXPECT_EQ(ItemText(page, 200), "Available on C:");
-                EXPECT_EQ(ItemText(page, 201), freeText);
+                const std::string shown = ItemText(page, 201);
+                const std::string after = measure();
+                EXPECT_EQ(unit(shown), unit(before));
+                EXPECT_GE(number(shown), std::min(number(before), number(after)));
+                EXPECT_LE(number(shown), std::max(number(before), number(after)));
                 EXPECT_EQ(ItemText(page, 203), "256 K");  // (1 + 7) clusters
                 SetDlgItemTextA(page, 100, "z:/Games");
             },
