@@ -52,6 +52,14 @@ class Win32Registry final : public Registry {
     long deleteKey(RegKey root, const char* path) override {
         return RegDeleteKeyA(ToHkey(root), path);
     }
+    long queryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override {
+        DWORD s = 0, v = 0;
+        const LONG result = RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, &s, nullptr,
+                                             nullptr, &v, nullptr, nullptr, nullptr, nullptr);
+        subkeys = s;
+        values = v;
+        return result;
+    }
 };
 
 }  // namespace
