@@ -77,9 +77,14 @@ void RemoveSystemIniEntry(UninstallReport& report) {
 }
 
 // Deletes one copy of the driver when it is one (it carries the marker); a copy in use goes at
-// the next start.
-void RemoveDriverFile(const char* path, UninstallReport& report) {
-    if (!FileExists(path) || !ContainsMarker(path)) return;
+// the next start. A file that is not recognised stays; named says whether it is the file
+// "VemoPipe" names, whose staying the user must hear of.
+void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
+    if (!FileExists(path)) return;
+    if (!ContainsMarker(path)) {
+        if (named) report.notRemoved(path, "not recognised as the Vemo Pipe driver");
+        return;
+    }
     os::Files& files = os::files();
     if (files.deleteFile(path) || IsGone(files.lastError())) return;
     const std::uint32_t error = files.lastError();
@@ -156,7 +161,7 @@ void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallRepo
     // Besides the driver, a new copy may wait under another name to replace it at the next
     // start (installed again before a restart): it goes as well, or it would bring the driver
     // back.
-    RemoveDriverFile(driverPath, report);
+    RemoveDriverFile(driverPath, true, report);
     for (int i = -1; i < kAlternativeNames; ++i) {
         char name[16];
         if (i < 0)
@@ -165,7 +170,7 @@ void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallRepo
             std::snprintf(name, sizeof name, names.alternative, i);
         PathBuffer copy;
         if (SamePath(name, driverName) || !Join(copy, systemFolder, name)) continue;
-        RemoveDriverFile(copy, report);
+        RemoveDriverFile(copy, false, report);
     }
 }
 

@@ -170,6 +170,19 @@ TEST_F(DriverRemovalTest, OnlyCopiesThatCarryTheMarkerAreDeleted) {
     EXPECT_FALSE(fake.files.exists(driver("vemopi01.dll")));
 }
 
+TEST_F(DriverRemovalTest, ADriverFileThatIsNotRecognisedStaysAndIsReported) {
+    install();
+    fake.files.writeFile(driver(), "replaced by someone");
+    removeDriver();
+    EXPECT_EQ(fake.files.readFile(driver()), "replaced by someone");
+    ASSERT_EQ(report.notRemovedCount(), 1);
+    char text[1024];
+    report.format(text, sizeof text);
+    EXPECT_NE(std::string(text).find(driver() + " (not recognised as the Vemo Pipe driver)"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(DriverRemovalTest, ACopyInUseGoesAtTheNextStartTheFamilysOwnWay) {
     for (bool ntFamily : {true, false}) {
         SCOPED_TRACE(ntFamily ? "NT" : "9x");
