@@ -45,10 +45,10 @@ bool StartFinisher(const char* program) {
 
 void DeleteAtNextStart(const char* program) {
     ScheduleDeleteAtRestart(program);
-    // The start-up of the NT family removes an empty folder too; that of the other family
-    // handles files only.
+    // The start-up of the NT family removes an empty folder too (never a drive root); that of
+    // the other family handles files only.
     PathBuffer folder;
-    if (IsWindowsNT() && ParentFolder(program, folder))
+    if (IsWindowsNT() && ParentFolder(program, folder) && PathDepth(folder) > 0)
         os::files().moveFile(folder, nullptr, os::kMoveFileDelayUntilReboot);
 }
 
@@ -66,10 +66,10 @@ bool ParseNumber(const char*& p, std::uintptr_t& out) {
 
 }  // namespace
 
-int ArrangeSelfRemoval(const char* program) {
-    if (StartFinisher(program)) return 1;
-    DeleteAtNextStart(program);
-    return 0;
+int ArrangeSelfRemoval(const char* program, bool restarting) {
+    const int started = StartFinisher(program) ? 1 : 0;
+    if (!started || restarting) DeleteAtNextStart(program);
+    return started;
 }
 
 bool ParseFinishRequest(const char* arguments, FinishRequest& out) {
@@ -84,7 +84,9 @@ bool ParseFinishRequest(const char* arguments, FinishRequest& out) {
     if (!ParseNumber(p, out.firstProcess) || *p != ' ') return false;
     while (*p == ' ')
         ++p;
-    // The rest of the line is the path, quoted or not.
+    // The rest of the line is the path, quoted or not; one too long is refused, not cut (a cut
+    // path names another file).
+    if (std::strlen(p) > kPathBufferSize - 1) return false;
     PathBuffer text;
     CopyPath(text, p);
     std::size_t n = std::strlen(text);
@@ -96,7 +98,7 @@ bool ParseFinishRequest(const char* arguments, FinishRequest& out) {
         text[n - 1] = '\0';
         path = text + 1;
     }
-    return std::strlen(p) < kPathBufferSize && NormaliseDrivePath(path, out.program) &&
+    return NormaliseDrivePath(path, out.program) &&
            SamePath(LastComponent(out.program), kProgramName) &&
            ParentFolder(out.program, out.folder);
 }

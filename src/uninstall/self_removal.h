@@ -26,8 +26,11 @@ struct FinishRequest {
 };
 
 // Starts the finisher for the normalised path of the running program (see above); falls back
-// to deletion at the next start. 1 when the finisher runs.
-int ArrangeSelfRemoval(const char* program);
+// to deletion at the next start. When the system is about to restart, the finisher may not get
+// its turn: the deletion at the next start is arranged as well. (Otherwise it is not: a
+// reinstallation before the next start would lose its uninstaller to it.) 1 when the finisher
+// runs.
+int ArrangeSelfRemoval(const char* program, bool restarting);
 
 // Reads the finisher's arguments (the command line without the program's own name). Only a
 // drive path whose last component is "_vlunins.exe", without "." or ".." components, is

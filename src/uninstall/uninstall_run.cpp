@@ -114,7 +114,7 @@ int RunUninstall() {
     report.format(text, sizeof text);
     Tell(text);
     const bool restart = State().rebootNeeded != 0 && OfferRestart() != 0;
-    ArrangeSelfRemoval(at.program);
+    ArrangeSelfRemoval(at.program, restart);
     if (restart) RestartSystem();
     return report.exitCode();
 }

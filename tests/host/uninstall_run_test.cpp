@@ -209,6 +209,8 @@ TEST_F(UninstallRunTest, ADriverInUseGoesAtTheNextStartAndTheRestartIsOffered) {
         ASSERT_GE(fake.files.pendingRenames.size(), 1u);
         EXPECT_EQ(fake.files.pendingRenames[0], std::make_pair(driver, std::string()));
         EXPECT_EQ(fake.process.restartRequests, restartAnswer == 1 ? 1 : 0);
+        // With the restart, the program and the folder are taken at the next start as well.
+        EXPECT_EQ(fake.files.pendingRenames.size(), restartAnswer == 1 ? 4u : 2u);
         // The finisher was started before the restart was asked for.
         EXPECT_EQ(fake.process.started.size(), 1u);
         fake.files.setInUse(driver, false);

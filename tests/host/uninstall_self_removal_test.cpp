@@ -17,7 +17,7 @@ using Renames = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(SelfRemovalTest, ACopyInTheTemporaryFolderIsStartedWithTheFirstProcessHandle) {
     fake.files.writeFile(kProgram, "the uninstaller");
-    EXPECT_EQ(ArrangeSelfRemoval(kProgram), 1);
+    EXPECT_EQ(ArrangeSelfRemoval(kProgram, false), 1);
     EXPECT_EQ(fake.files.readFile(kCopy), "the uninstaller");
     ASSERT_EQ(fake.process.started.size(), 1u);
     ASSERT_EQ(fake.process.ownHandles.size(), 1u);
@@ -30,6 +30,14 @@ TEST_F(SelfRemovalTest, ACopyInTheTemporaryFolderIsStartedWithTheFirstProcessHan
     EXPECT_TRUE(fake.files.exists(kProgram));
 }
 
+TEST_F(SelfRemovalTest, ARestartAboutToComeAlsoTakesTheProgramAtTheNextStart) {
+    fake.files.writeFile(kProgram, "the uninstaller");
+    EXPECT_EQ(ArrangeSelfRemoval(kProgram, true), 1);
+    EXPECT_EQ(fake.process.started.size(), 1u);
+    EXPECT_EQ(fake.files.pendingRenames,
+              (Renames{{kCopy, ""}, {kProgram, ""}, {"C:\\Program Files\\Velmora", ""}}));
+}
+
 TEST_F(SelfRemovalTest, WithoutAFinisherTheProgramGoesAtTheNextStart) {
     fake.files.writeFile(kProgram, "the uninstaller");
     for (const char* failing : {"temporaryFolder", "uniqueFileName", "copyFile",
@@ -37,21 +45,29 @@ TEST_F(SelfRemovalTest, WithoutAFinisherTheProgramGoesAtTheNextStart) {
         SCOPED_TRACE(failing);
         fake.files.pendingRenames.clear();
         fake.faults.failNth(failing, 1, os::kErrorAccessDenied);
-        EXPECT_EQ(ArrangeSelfRemoval(kProgram), 0);
+        EXPECT_EQ(ArrangeSelfRemoval(kProgram, false), 0);
         EXPECT_TRUE(fake.process.started.empty());
         // No copy is left behind; the folder goes too once it is empty (NT family).
         EXPECT_EQ(fake.files.tree("C:\\WINDOWS\\TEMP"), std::vector<std::string>{});
         EXPECT_EQ(fake.files.pendingRenames,
                   (Renames{{kProgram, ""}, {"C:\\Program Files\\Velmora", ""}}));
     }
+    // An installation in a drive root: the root is never scheduled.
+    fake.files.pendingRenames.clear();
+    fake.files.writeFile("C:\\_vlunins.exe", "the uninstaller");
+    fake.faults.failNth("startProcess", 1, os::kErrorAccessDenied);
+    EXPECT_EQ(ArrangeSelfRemoval("C:\\_vlunins.exe", false), 0);
+    EXPECT_EQ(fake.files.pendingRenames, (Renames{{"C:\\_vlunins.exe", ""}}));
     use9x();
     fake.faults.failNth("startProcess", 1, os::kErrorAccessDenied);
-    EXPECT_EQ(ArrangeSelfRemoval(kProgram), 0);
+    EXPECT_EQ(ArrangeSelfRemoval(kProgram, false), 0);
     EXPECT_EQ(fake.profiles.lines("wininit.ini", "rename"),
               (std::vector<std::string>{"NUL=C:\\PROGRA~1\\Velmora\\_vlunins.exe"}));
 }
 
 TEST_F(SelfRemovalTest, TheFinisherAcceptsOnlyAnUninstallerPath) {
+    // 264 characters of path: cut to 259 it would name another file.
+    const std::string tooLong = "/finish 1 C:\\" + std::string(250, 'v') + "\\_vlunins.exe";
     const struct {
         const char* arguments;
         const char* program;  // null: refused
@@ -71,6 +87,7 @@ TEST_F(SelfRemovalTest, TheFinisherAcceptsOnlyAnUninstallerPath) {
         {"/finish 1 Velmora\\_vlunins.exe", nullptr},
         {"/finish 1 \\\\server\\share\\_vlunins.exe", nullptr},
         {"/finish 1 C:\\Velmora\\_vlunins.exe.bak", nullptr},
+        {tooLong.c_str(), nullptr},
     };
     for (const auto& c : cases) {
         FinishRequest request;
