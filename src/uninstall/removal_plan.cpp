@@ -29,11 +29,11 @@ RemovalStep* RemovalPlan::find(std::int32_t kind, bool outside, const char* path
     return nullptr;
 }
 
-void RemovalPlan::add(std::int32_t kind, std::int32_t age, const char* path, const char* folder) {
+void RemovalPlan::add(std::int32_t kind, std::int32_t age, const char* path, const char* folder,
+                      const char* program) {
     PathBuffer normalised;
     const bool usable = NormaliseDrivePath(path, normalised);
-    // The folder itself goes last of all, once the uninstaller's own file is gone.
-    if (usable && SamePath(normalised, folder)) return;
+    if (usable && (SamePath(normalised, folder) || SamePath(normalised, program))) return;
     const bool outside = !usable || !IsBelowFolder(folder, normalised);
     const char* text = outside ? path : normalised;
     if (RemovalStep* same = find(kind, outside, text)) {
@@ -48,7 +48,8 @@ void RemovalPlan::add(std::int32_t kind, std::int32_t age, const char* path, con
     s.depth = outside ? 0 : PathDepth(s.path);
 }
 
-int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* logFile) {
+int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* logFile,
+                       const char* program) {
     std::int32_t entries = 0;
     for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next)
         ++entries;
@@ -58,11 +59,11 @@ int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* 
         steps.resize(0);
         return 0;
     }
-    add(UninstallLog::kFile, 0, logFile, folder);
+    add(UninstallLog::kFile, 0, logFile, folder, program);
     std::int32_t age = 1;
     for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next, ++age) {
         const auto* entry = static_cast<const LogEntry*>(n->item);
-        add(entry->kind, age, entry->path, folder);
+        add(entry->kind, age, entry->path, folder, program);
     }
     std::sort(steps.data, steps.data + count, RemovedBefore);
     return 1;

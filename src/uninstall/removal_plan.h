@@ -28,8 +28,11 @@ class RemovalPlan {
   public:
     // Plans the log's entries for the normalised installation folder; the log file (inside the
     // folder) is planned as a file even when the log does not list it. Entries that are equal
-    // in kind and path appear once. 0 when memory ran out (the plan is then empty).
-    int build(const UninstallLog& log, const char* folder, const char* logFile);
+    // in kind and path appear once. The folder itself and the running program (normalised) are
+    // left out: they go last, with the finisher (self_removal.h). 0 when memory ran out (the
+    // plan is then empty).
+    int build(const UninstallLog& log, const char* folder, const char* logFile,
+              const char* program);
 
     // A file step inside the folder with this normalised path.
     bool removesFile(const char* path) const;
@@ -39,7 +42,8 @@ class RemovalPlan {
 
   private:
     RemovalStep* find(std::int32_t kind, bool outside, const char* path);
-    void add(std::int32_t kind, std::int32_t age, const char* path, const char* folder);
+    void add(std::int32_t kind, std::int32_t age, const char* path, const char* folder,
+             const char* program);
 };
 
 }  // namespace vl

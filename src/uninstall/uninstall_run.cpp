@@ -89,7 +89,7 @@ int RunUninstall() {
         return kUninstallDeclined;
     }
     RemovalPlan plan;
-    const int planned = plan.build(log, at.folder, at.logFile);
+    const int planned = plan.build(log, at.folder, at.logFile, at.program);
     log.clear();
     if (!planned) {
         Tell("There is not enough memory to remove Velmora.\nNothing was removed.");

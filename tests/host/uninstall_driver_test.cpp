@@ -65,7 +65,7 @@ class DriverRemovalTest : public UninstallTest {
         UninstallLog log;
         ASSERT_EQ(log.load(logFile().c_str()), 1);
         RemovalPlan plan;
-        ASSERT_EQ(plan.build(log, kInstallFolder, logFile().c_str()), 1);
+        ASSERT_EQ(plan.build(log, kInstallFolder, logFile().c_str(), program().c_str()), 1);
         State().rebootNeeded = 0;
         report = UninstallReport{};
         RemovePipeDriver(plan, kInstallFolder, report);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kFolder = "C:\\Program Files\\Velmora";
 constexpr const char* kLogFile = "C:\\Program Files\\Velmora\\_vlunins.dat";
+constexpr const char* kProgram = "C:\\Program Files\\Velmora\\_vlunins.exe";
 
 std::string Normalised(const char* path) {
     PathBuffer out;
@@ -116,7 +117,7 @@ class RemovalPlanTest : public FakeTest {
 
     // "F path" or "D path" for the steps that remove, "- path" for those left alone.
     std::vector<std::string> build() {
-        EXPECT_EQ(plan_.build(log_, kFolder, kLogFile), 1);
+        EXPECT_EQ(plan_.build(log_, kFolder, kLogFile, kProgram), 1);
         std::vector<std::string> steps;
         for (std::int32_t i = 0; i < plan_.count; ++i) {
             const RemovalStep& s = plan_.steps.at(i);
@@ -173,6 +174,7 @@ TEST_F(RemovalPlanTest, EntriesOutsideTheFolderAreSetApartAsLogged) {
     file("\\\\server\\share\\victim.txt");
     file("Velmora\\victim.txt");
     folder("C:\\Program Files\\Velmora");  // the folder itself goes last, with the program
+    file("C:\\Program Files\\Velmora\\_VLUNINS.EXE");  // the finisher's
     file("c:/PROGRAM FILES//velmora\\VL.EXE");
     const std::vector<std::string> steps = build();
     EXPECT_EQ(steps, (std::vector<std::string>{
@@ -207,7 +209,7 @@ TEST_F(RemovalPlanTest, DuplicatesAppearOnceAtTheNewestPlace) {
 TEST_F(RemovalPlanTest, NoMemoryMeansNoPlan) {
     file(kLogFile);
     fake.faults.failNth("allocate@805", 1, os::kErrorNotEnoughMemory);
-    EXPECT_EQ(plan_.build(log_, kFolder, kLogFile), 0);
+    EXPECT_EQ(plan_.build(log_, kFolder, kLogFile, kProgram), 0);
     EXPECT_EQ(plan_.count, 0);
 }
 
