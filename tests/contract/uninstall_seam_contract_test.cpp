@@ -61,7 +61,11 @@ TEST_F(UninstallSeamContract, UniqueNamesAreNewEmptyFilesInTheFolder) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Lower(name).rfind(Lower(root_ + "\\vlu"), 0), 0u);
         EXPECT_TRUE(EndsWith(Lower(name), ".tmp"));
-        EXPECT_EQ(name.size(), root_.size() + 1 + 3 + 4 + 4);
+        // The number in hexadecimal, one to four digits (Wine leaves out leading zeros).
+        const std::string number = name.substr(root_.size() + 4, name.size() - root_.size() - 8);
+        EXPECT_GE(number.size(), 1u);
+        EXPECT_LE(number.size(), 4u);
+        EXPECT_EQ(number.find_first_not_of("0123456789abcdefABCDEF"), std::string::npos);
         auto in = os::files().openStream(name.c_str(), "rb");
         ASSERT_NE(in, nullptr);
         EXPECT_EQ(in->getByte(), -1);
