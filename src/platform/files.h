@@ -50,6 +50,14 @@ class Files {
 
     // GetDiskFreeSpaceA for a drive root such as "C:\".
     virtual bool diskFreeSpace(const char* root, DiskFreeSpace& out) = 0;
+
+    // GetTempPathA: the temporary folder, ending in a separator; the length written (0 on
+    // failure), or more than capacity when it does not fit.
+    virtual std::uint32_t temporaryFolder(char* out, std::uint32_t capacity) = 0;
+    // GetTempFileNameA(folder, prefix, 0): creates an empty file of a name not yet taken in the
+    // folder (the prefix, four hexadecimal digits, ".tmp") and writes its path into a 260-byte
+    // buffer; the number in the name, 0 on failure.
+    virtual std::uint32_t uniqueFileName(const char* folder, const char* prefix, char* out) = 0;
 };
 
 }  // namespace vl::os

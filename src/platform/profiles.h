@@ -18,7 +18,7 @@ class Profiles {
     // GetPrivateProfileStringA with an empty default: the length of the value copied.
     virtual std::uint32_t readString(const char* section, const char* key, char* out,
                                      std::uint32_t size, const char* file) = 0;
-    // WritePrivateProfileStringA; a null value removes the key.
+    // WritePrivateProfileStringA; a null value removes the key, a null key the whole section.
     virtual bool writeString(const char* section, const char* key, const char* value,
                              const char* file) = 0;
 };

@@ -25,8 +25,12 @@ class Registry {
     virtual long setValue(RegKey key, const char* name, std::uint32_t type, const void* data,
                           std::uint32_t size) = 0;
     virtual long deleteValue(RegKey key, const char* name) = 0;
-    // RegDeleteKeyA: removes a key that has no subkeys.
+    // RegDeleteKeyA: removes a key that has no subkeys. (The 95/98/Me family removes a key with
+    // its subkeys: ask queryCounts first.)
     virtual long deleteKey(RegKey root, const char* path) = 0;
+
+    // RegQueryInfoKeyA: the number of subkeys and of values of an open key.
+    virtual long queryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) = 0;
 };
 
 }  // namespace vl::os

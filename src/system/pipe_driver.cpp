@@ -138,26 +138,6 @@ bool CountSharedReference(const char* driverPath) {
     return shared.setDword(driverPath, count + 1);
 }
 
-// 95/98/Me family: the system's start-up applies "destination=source" lines of the "rename"
-// section before any driver is loaded.
-int AppendRenameLine(const char* source, const char* destination) {
-    GrowArray<char> buffer;
-    buffer.resize(kRenameBufferSize);
-    if (buffer.count != kRenameBufferSize) return 0;
-    const std::uint32_t n =
-        os::profiles().readSection("rename", buffer.data, kRenameBufferSize, "wininit.ini");
-    if (n > kRenameSectionLimit) return 0;
-    // The new line overwrites the list's closing NUL; one byte stays for the new one.
-    const std::size_t room = static_cast<std::size_t>(kRenameBufferSize) - n - 1;
-    const int written = std::snprintf(buffer.data + n, room, "%s=%s", destination, source);
-    if (written < 0 || static_cast<std::size_t>(written) >= room) return 0;
-    buffer.data[n + static_cast<std::uint32_t>(written) + 1] = '\0';
-    // A section that was not written back replaces nothing at the next start.
-    if (!os::profiles().writeSection("rename", buffer.data, "wininit.ini")) return 0;
-    State().rebootNeeded = 1;
-    return 1;
-}
-
 }  // namespace
 
 bool FileExists(const char* path) {
@@ -199,6 +179,24 @@ bool ContainsMarker(const char* path) {
     return false;
 }
 
+// The system's start-up applies "destination=source" lines of the "rename" section before any
+// driver is loaded.
+int AppendRenameLine(const char* source, const char* destination) {
+    GrowArray<char> buffer;
+    buffer.resize(kRenameBufferSize);
+    if (buffer.count != kRenameBufferSize) return 0;
+    const std::uint32_t n =
+        os::profiles().readSection("rename", buffer.data, kRenameBufferSize, "wininit.ini");
+    if (n > kRenameSectionLimit) return 0;
+    // The new line overwrites the list's closing NUL; one byte stays for the new one.
+    const std::size_t room = static_cast<std::size_t>(kRenameBufferSize) - n - 1;
+    const int written = std::snprintf(buffer.data + n, room, "%s=%s", destination, source);
+    if (written < 0 || static_cast<std::size_t>(written) >= room) return 0;
+    buffer.data[n + static_cast<std::uint32_t>(written) + 1] = '\0';
+    // A section that was not written back replaces nothing at the next start.
+    return os::profiles().writeSection("rename", buffer.data, "wininit.ini") ? 1 : 0;
+}
+
 int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
                              const char* destinationFolder, const char* destinationFile) {
     PathBuffer source;
@@ -206,10 +204,12 @@ int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
     if (!ShortForm(sourceFolder, source) || !ShortForm(destinationFolder, destination)) return 0;
     if (!AppendPathComponent(source, sourceFile)) return 0;
     if (!AppendPathComponent(destination, destinationFile)) return 0;
-    if (!IsWindowsNT()) return AppendRenameLine(source, destination);
-    if (!os::files().moveFile(source, destination,
-                              os::kMoveFileReplaceExisting | os::kMoveFileDelayUntilReboot))
-        return 0;
+    const bool scheduled =
+        IsWindowsNT()
+            ? os::files().moveFile(source, destination,
+                                   os::kMoveFileReplaceExisting | os::kMoveFileDelayUntilReboot)
+            : AppendRenameLine(source, destination) != 0;
+    if (!scheduled) return 0;
     State().rebootNeeded = 1;
     return 1;
 }

@@ -22,4 +22,9 @@ bool ContainsMarker(const char* path);
 int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
                              const char* destinationFolder, const char* destinationFile);
 
+// 95/98/Me family: adds the line "destination=source" to the "rename" section of "wininit.ini"
+// (short paths; the destination "NUL" deletes the source). 1 when the section was written back;
+// 0 when it holds more than 30000 characters already or cannot be written.
+int AppendRenameLine(const char* source, const char* destination);
+
 }  // namespace vl

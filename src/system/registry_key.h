@@ -28,6 +28,15 @@ class OwnedKey {
         return open_;
     }
 
+    // RegOpenKeyExA, never creating anything; the registry's answer (kErrorFileNotFound: there
+    // is no such key).
+    long openExisting(os::RegKey root, const char* path, std::uint32_t access = os::kKeyAllAccess) {
+        close();
+        const long result = os::registry().openKey(root, path, access, key_);
+        open_ = result == os::kErrorSuccess;
+        return result;
+    }
+
     // REG_SZ with the terminating NUL counted; a null name is the key's default value.
     bool setString(const char* name, const char* text) {
         const auto size = static_cast<std::uint32_t>(std::strlen(text) + 1);
@@ -39,6 +48,10 @@ class OwnedKey {
     }
     long query(const char* name, std::uint32_t& type, void* data, std::uint32_t& size) {
         return os::registry().queryValue(key_, name, type, data, size);
+    }
+    long deleteValue(const char* name) { return os::registry().deleteValue(key_, name); }
+    long counts(std::uint32_t& subkeys, std::uint32_t& values) {
+        return os::registry().queryCounts(key_, subkeys, values);
     }
 
     void close() {

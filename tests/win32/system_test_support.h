@@ -55,6 +55,16 @@ class NoRestartProcess final : public os::Process {
     std::uint32_t tickCount() override { return real_.tickCount(); }
     void sleep(std::uint32_t milliseconds) override { real_.sleep(milliseconds); }
     std::uint32_t processorFeatures() override { return real_.processorFeatures(); }
+    std::uint32_t modulePath(char* out, std::uint32_t capacity) override {
+        return real_.modulePath(out, capacity);
+    }
+    std::uintptr_t inheritableProcessHandle() override { return real_.inheritableProcessHandle(); }
+    bool startProcess(const char* program, const char* commandLine) override {
+        return real_.startProcess(program, commandLine);
+    }
+    bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override {
+        return real_.waitForProcess(handle, milliseconds);
+    }
 
   private:
     os::Process& real_;

@@ -525,4 +525,34 @@ void FakeFiles::closeAllStreams() {
         (*openStreams_.begin())->close();
 }
 
+std::uint32_t FakeFiles::temporaryFolder(char* out, std::uint32_t capacity) {
+    if (injected("temporaryFolder", "")) return 0;
+    makeFolder(tempFolder);
+    return copyOut(tempFolder, out, capacity);
+}
+
+std::uint32_t FakeFiles::uniqueFileName(const char* folder, const char* prefix, char* out) {
+    if (injected("uniqueFileName", folder)) return 0;
+    std::string host;
+    if (std::uint32_t error = resolve(folder, host)) return fail(error), 0;
+    if (!HostIsFolder(host)) return fail(kErrorDirectory), 0;
+    std::string base(folder);
+    if (!IsSeparator(base.back())) base += '\\';
+    for (;; ++nextUniqueNumber) {
+        const std::uint32_t number = nextUniqueNumber & 0xFFFF;
+        if (number == 0) continue;
+        char name[16];
+        std::snprintf(name, sizeof name, "%.3s%04X.tmp", prefix, number);
+        const std::string path = base + name;
+        if (path.size() > 259) return fail(kErrorInvalidName), 0;
+        if (exists(path)) continue;
+        std::uint32_t error = 0;
+        if (!writable(hostPath(path), error)) return fail(error), 0;
+        writeFile(path, "");
+        std::memcpy(out, path.c_str(), path.size() + 1);
+        ++nextUniqueNumber;
+        return number;
+    }
+}
+
 }  // namespace vl::os::fake

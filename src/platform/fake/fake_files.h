@@ -72,6 +72,13 @@ class FakeFiles final : public Files {
     std::string windowsFolder = "C:\\WINDOWS";
     std::vector<std::pair<std::string, std::string>> pendingRenames;  // delayed MoveFileEx
 
+    // The temporary folder, which exists whenever it is asked for, and unique file names in a
+    // folder.
+    std::uint32_t temporaryFolder(char* out, std::uint32_t capacity) override;
+    std::uint32_t uniqueFileName(const char* folder, const char* prefix, char* out) override;
+    std::string tempFolder = "C:\\WINDOWS\\TEMP\\";
+    std::uint32_t nextUniqueNumber = 0x1A2B;
+
   private:
     class Stream;
     friend class Stream;

@@ -4,6 +4,7 @@ namespace vl::os::fake {
 
 FakePlatform::FakePlatform() {
     process.onCloseAllStreams = [this] { files.closeAllStreams(); };
+    process.programExists = [this](const char* program) { return files.exists(program); };
     Services s;
     s.process = &process;
     s.files = &files;

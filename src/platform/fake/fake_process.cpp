@@ -1,6 +1,8 @@
 #include "platform/fake/fake_process.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vl::os::fake {
@@ -46,6 +48,41 @@ void FakeProcess::sleep(std::uint32_t milliseconds) {
 bool FakeProcess::restartSystem() {
     ++restartRequests;
     return restartSucceeds;
+}
+
+std::uint32_t FakeProcess::modulePath(char* out, std::uint32_t capacity) {
+    if (faults_.next("modulePath")) return 0;
+    if (capacity == 0) return 0;
+    // As GetModuleFileNameA does on the NT family before Vista: a path that does not fit is cut
+    // to the buffer, without a terminator.
+    const std::size_t n = programPath.size();
+    if (n >= capacity) {
+        std::memcpy(out, programPath.data(), capacity);
+        return capacity;
+    }
+    std::memcpy(out, programPath.c_str(), n + 1);
+    return static_cast<std::uint32_t>(n);
+}
+
+std::uintptr_t FakeProcess::inheritableProcessHandle() {
+    if (faults_.next("inheritableProcessHandle")) return 0;
+    const std::uintptr_t handle = 0x7A0 + 4 * ownHandles.size();
+    ownHandles.push_back(handle);
+    return handle;
+}
+
+bool FakeProcess::startProcess(const char* program, const char* commandLine) {
+    if (faults_.next("startProcess", program)) return false;
+    if (programExists && !programExists(program)) return false;
+    started.push_back({program, commandLine});
+    return true;
+}
+
+bool FakeProcess::waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) {
+    waits.emplace_back(handle, milliseconds);
+    if (faults_.next("waitForProcess")) return false;
+    const bool own = std::find(ownHandles.begin(), ownHandles.end(), handle) != ownHandles.end();
+    return !own && processEnds;
 }
 
 }  // namespace vl::os::fake

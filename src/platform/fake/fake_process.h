@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/fake/fault_plan.h"
@@ -50,6 +51,25 @@ class FakeProcess final : public Process {
     std::function<void()> onCloseAllStreams;
     int closeAllStreamsCalls = 0;
     int outstandingBlocks = 0;  // allocations not given back yet
+
+    // The program's own file, the handles it hands to the programs it starts, and those
+    // programs. A handle of this process never ends while it runs; any other handle waited for
+    // ends as processEnds says.
+    std::uint32_t modulePath(char* out, std::uint32_t capacity) override;
+    std::uintptr_t inheritableProcessHandle() override;
+    bool startProcess(const char* program, const char* commandLine) override;
+    bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override;
+
+    struct StartedProcess {
+        std::string program;
+        std::string commandLine;
+    };
+    std::string programPath = "C:\\Program Files\\Velmora\\_vlunins.exe";
+    std::vector<StartedProcess> started;
+    std::function<bool(const char* program)> programExists;       // without it, every program does
+    std::vector<std::uintptr_t> ownHandles;                       // handed out, in order
+    std::vector<std::pair<std::uintptr_t, std::uint32_t>> waits;  // handle and time limit
+    bool processEnds = true;
 
   private:
     FaultPlan& faults_;

@@ -86,6 +86,16 @@ std::uint32_t FakeProfiles::readString(const char* section, const char* key, cha
 bool FakeProfiles::writeString(const char* section, const char* key, const char* value,
                                const char* file) {
     if (faults_.next("writeString", key == nullptr ? "" : key)) return false;
+    if (key == nullptr) {
+        auto found = files_.find(Lower(file));
+        if (found != files_.end())
+            for (auto it = found->second.begin(); it != found->second.end(); ++it)
+                if (Lower(it->name) == Lower(section)) {
+                    found->second.erase(it);
+                    break;
+                }
+        return true;
+    }
     Section& s = makeSection(file, section);
     for (auto it = s.lines.begin(); it != s.lines.end(); ++it) {
         if (KeyOf(*it) != Lower(key)) continue;

@@ -228,4 +228,13 @@ void FakeRegistry::protect(RegKey root, const std::string& path) {
     make(root, path)->protectedKey = true;
 }
 
+long FakeRegistry::queryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) {
+    if (auto error = faults_.next("queryCounts")) return static_cast<long>(*error);
+    Key* k = handle(key);
+    if (k == nullptr) return kErrorInvalidHandle;
+    subkeys = static_cast<std::uint32_t>(k->subkeys.size());
+    values = static_cast<std::uint32_t>(k->values.size());
+    return kErrorSuccess;
+}
+
 }  // namespace vl::os::fake

@@ -48,6 +48,8 @@ class FakeRegistry final : public Registry {
     void protect(RegKey root, const std::string& path);
     int openKeyCount() const { return static_cast<int>(open_.size()); }
 
+    long queryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override;
+
   private:
     struct Key {
         std::string name;

@@ -34,6 +34,15 @@ class HostProcess final : public Process {
     std::uint32_t processorFeatures() override { return 0x8001; }
     void enableShutdownPrivilege() override {}
     bool restartSystem() override { return false; }
+    // The host tools start no programs.
+    std::uint32_t modulePath(char* /*out*/, std::uint32_t /*capacity*/) override { return 0; }
+    std::uintptr_t inheritableProcessHandle() override { return 0; }
+    bool startProcess(const char* /*program*/, const char* /*commandLine*/) override {
+        return false;
+    }
+    bool waitForProcess(std::uintptr_t /*handle*/, std::uint32_t /*milliseconds*/) override {
+        return false;
+    }
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(kErrorPathNotFound == ERROR_PATH_NOT_FOUND);
 static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(kErrorFileExists == ERROR_FILE_EXISTS);
+static_assert(kErrorDirNotEmpty == ERROR_DIR_NOT_EMPTY);
+static_assert(kErrorSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(kErrorLockViolation == ERROR_LOCK_VIOLATION);
 static_assert(kMoveFileReplaceExisting == MOVEFILE_REPLACE_EXISTING);
 static_assert(kMoveFileDelayUntilReboot == MOVEFILE_DELAY_UNTIL_REBOOT);
 
@@ -97,6 +100,13 @@ class Win32Files final : public Files {
         out.bytesPerSector = bytes;
         out.freeClusters = free;
         return true;
+    }
+
+    std::uint32_t temporaryFolder(char* out, std::uint32_t capacity) override {
+        return GetTempPathA(capacity, out);
+    }
+    std::uint32_t uniqueFileName(const char* folder, const char* prefix, char* out) override {
+        return GetTempFileNameA(folder, prefix, 0, out);
     }
 };
 

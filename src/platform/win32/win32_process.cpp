@@ -3,6 +3,7 @@
 #include <cpuid.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/process.h"
 #include "platform/win32/win32_objects.h"
@@ -74,6 +75,35 @@ class Win32Process final : public Process {
     }
 
     bool restartSystem() override { return ExitWindowsEx(EWX_REBOOT, 0) != FALSE; }
+
+    std::uint32_t modulePath(char* out, std::uint32_t capacity) override {
+        return GetModuleFileNameA(nullptr, out, capacity);
+    }
+    std::uintptr_t inheritableProcessHandle() override {
+        HANDLE self = GetCurrentProcess();  // a pseudo-handle, meaningless in another process
+        HANDLE shared = nullptr;
+        if (!DuplicateHandle(self, self, self, &shared, SYNCHRONIZE, TRUE, 0)) return 0;
+        return reinterpret_cast<std::uintptr_t>(shared);
+    }
+    bool startProcess(const char* program, const char* commandLine) override {
+        // CreateProcessA may write into the command line it is given.
+        std::string line(commandLine);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started = {};
+        if (!CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                            &startup, &started))
+            return false;
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        return true;
+    }
+    bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override {
+        HANDLE process = reinterpret_cast<HANDLE>(handle);
+        const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
+        CloseHandle(process);
+        return ended;
+    }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace vl::os {
 // kHkeyCurrentUser and kHkeyLocalMachine are the values behind HKEY_CURRENT_USER and
 // HKEY_LOCAL_MACHINE (0x80000001 and 0x80000002); the headers spell them as casts, which a
 // static assertion cannot evaluate.
-static_assert(kKeyAllAccess == KEY_ALL_ACCESS);
+static_assert(kKeyAllAccess == KEY_ALL_ACCESS && kKeyRead == KEY_READ);
 static_assert(kRegSz == REG_SZ && kRegExpandSz == REG_EXPAND_SZ && kRegDword == REG_DWORD);
 
 namespace {
@@ -51,6 +51,14 @@ class Win32Registry final : public Registry {
     }
     long deleteKey(RegKey root, const char* path) override {
         return RegDeleteKeyA(ToHkey(root), path);
+    }
+    long queryCounts(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override {
+        DWORD s = 0, v = 0;
+        const LONG result = RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, &s, nullptr,
+                                             nullptr, &v, nullptr, nullptr, nullptr, nullptr);
+        subkeys = s;
+        values = v;
+        return result;
     }
 };
 

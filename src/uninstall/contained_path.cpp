@@ -1,0 +1,99 @@
+#include "uninstall/contained_path.h"
+
+#include <cstring>
+
+namespace vl {
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+// The system drops trailing dots and spaces from a name, so ". ." or "..." may mean what "."
+// or ".." mean; none of them is ever a name the setup creates.
+bool IsDotsAndSpaces(const char* begin, const char* end) {
+    for (const char* p = begin; p != end; ++p)
+        if (*p != '.' && *p != ' ') return false;
+    return true;
+}
+
+}  // namespace
+
+bool NormaliseDrivePath(const char* path, PathBuffer& out) {
+    if (!IsDrivePath(path)) return false;
+    std::size_t n = 0;
+    out[n++] = path[0];
+    out[n++] = ':';
+    const char* p = path + 2;
+    while (*p != '\0') {
+        while (IsPathSeparator(*p))
+            ++p;
+        if (*p == '\0') break;
+        const char* begin = p;
+        while (*p != '\0' && !IsPathSeparator(*p))
+            ++p;
+        const auto length = static_cast<std::size_t>(p - begin);
+        if (IsDotsAndSpaces(begin, p) || std::memchr(begin, ':', length) != nullptr) return false;
+        if (n + 1 + length > kPathBufferSize - 1) return false;
+        out[n++] = '\\';
+        std::memcpy(out + n, begin, length);
+        n += length;
+    }
+    if (n == 2) out[n++] = '\\';
+    out[n] = '\0';
+    return true;
+}
+
+bool SamePath(const char* a, const char* b) {
+    const std::size_t n = std::strlen(a);
+    return n == std::strlen(b) && EqualIgnoringCase(a, b, n);
+}
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return std::strlen(text) >= n && EqualIgnoringCase(text, prefix, n);
+}
+
+bool IsBelowFolder(const char* folder, const char* path) {
+    const std::size_t m = std::strlen(folder);
+    const std::size_t n = std::strlen(path);
+    if (n <= m || !EqualIgnoringCase(folder, path, m)) return false;
+    // The root "C:\" ends in its separator; any other folder must end where a component does,
+    // so that "C:\Apps\Velmora2" does not count as inside "C:\Apps\Velmora".
+    return folder[m - 1] == '\\' || path[m] == '\\';
+}
+
+bool NamesPath(const char* text, const char* normalisedPath) {
+    PathBuffer normalised;
+    return NormaliseDrivePath(text, normalised) && SamePath(normalised, normalisedPath);
+}
+
+bool ParentFolder(const char* normalisedPath, PathBuffer& folder) {
+    const char* last = LastComponent(normalisedPath);
+    if (last == normalisedPath + 3 && normalisedPath[3] == '\0') return false;  // "C:\"
+    auto length = static_cast<std::size_t>(last - normalisedPath) - 1;          // without '\'
+    if (length == 2) length = 3;                                                // keep "C:\"
+    std::memcpy(folder, normalisedPath, length);
+    folder[length] = '\0';
+    return true;
+}
+
+const char* LastComponent(const char* normalisedPath) {
+    const char* separator = std::strrchr(normalisedPath, '\\');
+    return separator == nullptr ? normalisedPath : separator + 1;
+}
+
+int PathDepth(const char* normalisedPath) {
+    int depth = 0;
+    for (const char* p = normalisedPath + 3; *p != '\0'; ++p)
+        if (*p == '\\') ++depth;
+    return normalisedPath[3] == '\0' ? 0 : depth + 1;
+}
+
+}  // namespace vl

@@ -1,0 +1,57 @@
+#include "uninstall/uninstall_progress.h"
+
+#include "platform/platform.h"
+#include "runtime/mul_div.h"
+#include "runtime/setup_state.h"
+#include "ui/common_dialog.h"
+#include "uninstall/uninstall_templates.h"
+
+namespace vl {
+
+std::intptr_t UninstallingProc(os::WindowHandle dialog, std::uint32_t message,
+                               std::uintptr_t wParam, std::intptr_t /*lParam*/) {
+    os::Windows& windows = os::windows();
+    std::intptr_t brush = 0;
+    switch (message) {
+        case os::kWmInitDialog:
+            windows.sendItemMessage(dialog, kRemovalProgressBar, os::kPbmSetRange, 0, 100 << 16);
+            windows.sendItemMessage(dialog, kRemovalProgressBar, os::kPbmSetPos, 0, 0);
+            windows.setWindowText(dialog, State().caption);
+            CentreOnScreen(dialog);
+            return 1;
+        case os::kWmCommand:
+            return CommandId(wParam) == kPageLeave ? 1 : 0;  // Escape does not stop the removal
+        default:
+            return HandleButtonFaceColour(message, wParam, brush) ? brush : 0;
+    }
+}
+
+UninstallProgress::UninstallProgress(int steps) : steps_(steps > 0 ? steps : 1) {
+    os::Windows& windows = os::windows();
+    dialog_ =
+        windows.createDialog(State().instance, kUninstallingTemplate, nullptr, UninstallingProc);
+    if (dialog_ == nullptr) return;
+    State().progressDialog = dialog_;
+    windows.showWindow(dialog_, os::kSwShow);
+    while (windows.pumpOneMessage(dialog_)) {
+    }
+}
+
+UninstallProgress::~UninstallProgress() {
+    if (dialog_ == nullptr) return;
+    os::windows().destroyWindow(dialog_);
+    State().progressDialog = nullptr;
+}
+
+void UninstallProgress::advance(const char* item) {
+    if (done_ < steps_) ++done_;
+    if (dialog_ == nullptr) return;
+    os::Windows& windows = os::windows();
+    windows.setItemText(dialog_, kRemovingItemText, item);
+    windows.sendItemMessage(dialog_, kRemovalProgressBar, os::kPbmSetPos,
+                            static_cast<std::uintptr_t>(MulDiv(done_, 100, steps_)), 0);
+    while (windows.pumpOneMessage(dialog_)) {
+    }
+}
+
+}  // namespace vl

@@ -1,0 +1,159 @@
+# Helpers for Wine test scripts that uninstall Velmora (sourced after wine-lib.sh; wine-env.sh
+# has set the prefix and the display).
+#
+#   run_uninstaller WINDOWS_PATH yes|no SHOT_PREFIX
+#       Starts "_vlunins.exe" as the uninstall entry would and answers it as a user: the first
+#       window of the caption "Velmora 2.21 Uninstall" (the question, or the message that the
+#       uninstall information is missing) gets Return for yes and Escape for no; every later
+#       window of that caption gets Escape, which is OK for the closing message, "Don't
+#       Restart" for the restart offer and nothing for the progress dialog. Each window is
+#       photographed once, as SHOT_PREFIX-1.png, -2.png, ... The program's exit code is left
+#       in uninstaller_status.
+#   registered_uninstaller nt|9x
+#       Prints the "UninstallString" of Velmora's uninstall entry under the family's root
+#       (HKEY_CURRENT_USER on the NT family, HKEY_LOCAL_MACHINE on the other): what the system
+#       starts to uninstall.
+#   wait_for_finisher UNIX_FOLDER
+#       Waits until the finisher has taken _vlunins.exe out of the folder and the Wine session
+#       has ended, so that nothing of the uninstaller runs any more.
+#   next_start
+#       Ends the Wine session and starts a new one. Wine applies what was scheduled for the
+#       next start of the system (PendingFileRenameOperations, the "rename" section of
+#       wininit.ini) when a session starts, as the system does when it restarts.
+#   snapshot FOLDER
+#       Writes the state an installation touches into FOLDER: the tree of drive C:, the
+#       branches HKLM\Software, HKCU\Software and the Session Manager's key, and the profile
+#       files system.ini, win.ini and wininit.ini. An empty key or section means what a missing
+#       one means, to the system as to every program, and other tests of the prefix leave such
+#       empty lists behind: they are left out. The profile files are compared by their text, not
+#       by their place in the tree, since the start-up of the 95/98/Me family consumes
+#       wininit.ini (it stays as wininit.bak).
+#   same_machine BEFORE AFTER
+#       Fails with the differences unless two snapshots agree.
+
+VL_UNINSTALL_CAPTION="Velmora 2.21 Uninstall"
+uninstaller_status=
+
+run_uninstaller() {
+    local program=$1 answer=$2 shots=$3 status_file runner id last= shot=0 since=0 key sent
+    status_file=$(mktemp)
+    (
+        status=0
+        wine "$program" >/dev/null 2>&1 || status=$?
+        echo "$status" >"$status_file"
+    ) &
+    runner=$!
+    id=$(wait_window "$VL_UNINSTALL_CAPTION" 60) || fail "no window from $program"
+    key=Escape
+    [ "$answer" = yes ] && key=Return
+    for _ in $(seq 1 1200); do
+        if [ -n "$id" ] && [ "$id" != "$last" ]; then
+            sleep 0.4 # painted
+            shot=$((shot + 1))
+            screenshot "$shots-$shot.png"
+            send_keys "$id" "$key"
+            last=$id
+            sent=$key
+            since=0
+            key=Escape
+        elif [ -n "$id" ] && [ $((++since)) -ge 20 ]; then
+            # A window that stays up did not get the key (or is the progress dialog, which
+            # ignores it): say it again.
+            send_keys "$id" "$sent"
+            since=0
+        fi
+        kill -0 "$runner" 2>/dev/null || break
+        sleep 0.1
+        id=$(xdotool search --name "^${VL_UNINSTALL_CAPTION}\$" 2>/dev/null | tail -n 1 || true)
+    done
+    kill -0 "$runner" 2>/dev/null && fail "$program did not end"
+    wait "$runner" || true
+    uninstaller_status=$(cat "$status_file")
+    rm -f "$status_file"
+}
+
+registered_uninstaller() {
+    local root=HKCU
+    [ "$1" = 9x ] && root=HKLM
+    wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora" \
+        /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p'
+}
+
+wait_for_finisher() {
+    local folder=$1
+    for _ in $(seq 1 300); do
+        [ -e "$folder/_vlunins.exe" ] || break
+        sleep 0.1
+    done
+    [ -e "$folder/_vlunins.exe" ] && fail "the finisher did not delete $folder/_vlunins.exe"
+    timeout 120 wineserver -w || fail "the Wine session did not end"
+}
+
+next_start() {
+    timeout 120 wineserver -w || fail "the Wine session did not end"
+    wine cmd.exe /c exit >/dev/null 2>&1 || true
+    timeout 120 wineserver -w || fail "the Wine session did not end"
+}
+
+# Drops the keys that hold neither values nor subkeys from a registry export, until none is
+# left; the export lists every key right before its subkeys.
+without_empty_keys() {
+    awk '
+        /^\[/ { n++; key[n] = substr($0, 2, length($0) - 2); body[n] = ""; alive[n] = 1; next }
+        n > 0 && $0 != "" { body[n] = body[n] $0 "\n" }
+        n == 0 { print }
+        END {
+            do {
+                changed = 0
+                for (i = 1; i <= n; i++) {
+                    if (!alive[i] || body[i] != "") continue
+                    j = i + 1
+                    while (j <= n && !alive[j]) j++
+                    if (j <= n && index(key[j], key[i] "\\") == 1) continue
+                    alive[i] = 0
+                    changed = 1
+                }
+            } while (changed)
+            for (i = 1; i <= n; i++)
+                if (alive[i]) printf "[%s]\n%s\n", key[i], body[i]
+        }'
+}
+
+# Drops the sections without a line from a profile file; a file without sections is none.
+without_empty_sections() {
+    awk '
+        /^\[/ { section = $0; next }
+        $0 == "" { next }
+        { if (section != "") { print section; section = "" } print; any = 1 }
+        END { if (!any) print "<no file>" }'
+}
+
+snapshot() {
+    local out=$1 key i=0 file
+    rm -rf "$out"
+    mkdir -p "$out"
+    (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort |
+        grep -vE '^f \./windows/(system\.ini|win\.ini|wininit\.ini|wininit\.bak)$') >"$out/tree.txt"
+    for key in 'HKLM\Software' 'HKCU\Software' \
+        'HKLM\System\CurrentControlSet\Control\Session Manager'; do
+        wine reg export "$key" "$out/registry$i.reg" /y >/dev/null 2>&1 ||
+            fail "cannot export $key"
+        iconv -f UTF-16LE -t UTF-8 "$out/registry$i.reg" | tr -d '\r' | without_empty_keys \
+            >"$out/registry$i.txt"
+        rm -f "$out/registry$i.reg"
+        i=$((i + 1))
+    done
+    for file in system.ini win.ini wininit.ini; do
+        if [ -f "$WINEPREFIX/drive_c/windows/$file" ]; then
+            tr -d '\r' <"$WINEPREFIX/drive_c/windows/$file" | without_empty_sections >"$out/$file"
+        else
+            echo "<no file>" >"$out/$file"
+        fi
+    done
+}
+
+same_machine() {
+    local differences
+    differences=$(diff -r "$1" "$2") || fail "the machine differs:
+$differences"
+}

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The real "_vlunins.exe" under Wine, against installations that the fixture lays down with the
+# setup's own code:
+#
+#   uninstall_test.sh nt|9x UNINSTALLER FIXTURE OUTPUT_FOLDER
+#
+#   1. No keeps the installation as it is.
+#   2. Yes removes everything but a file the user put into the installation folder, which stays
+#      with its folders; once the user removed that too and the system started again, the
+#      drive, the registry and the profile files are as before the installation.
+#   3. Started again from what is left, it finds no uninstall information and removes nothing.
+#   4. A tampered log that names files and folders outside the installation folder deletes
+#      none of them.
+#   5. A driver file in use goes at the next start, the family's own way, after the restart
+#      was offered and declined.
+# Screenshots of every window go to OUTPUT_FOLDER.
+set -euo pipefail
+here=$(dirname "$0")
+. "$here/wine-lib.sh"
+. "$here/uninstall-lib.sh"
+family=$1
+uninstaller=$2
+fixture=$3
+out=$4
+rm -rf "$out"
+mkdir -p "$out"
+
+folder_windows='C:\Program Files\Velmora'
+folder="$WINEPREFIX/drive_c/Program Files/Velmora"
+program_windows="$folder_windows\\_vlunins.exe"
+
+# The 95/98/Me family: the prefix reports Windows 98 to both programs, by their names.
+names=(_vlunins.exe uninstall_fixture.exe)
+set_family() {
+    local name
+    for name in "${names[@]}"; do
+        if [ "$1" = 9x ]; then
+            wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$name" /v Version /d win98 /f
+        else
+            wine reg delete "HKCU\\Software\\Wine\\AppDefaults\\$name" /f
+        fi
+    done >/dev/null 2>&1 || true
+}
+ready=$out/hold.ready
+release=$out/hold.release
+trap 'touch "$release"; set_family nt' EXIT
+set_family "$family"
+
+# The product's own keys go even where an empty list key may stay.
+no_product_keys() {
+    local key
+    for key in 'HKCU\Software\Kestrin' 'HKLM\Software\Kestrin' \
+        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'; do
+        wine reg query "$key" >/dev/null 2>&1 && fail "$key is still there"
+    done
+    return 0
+}
+
+# The fixture's installation, with the uninstaller where the uninstall entry says.
+install() {
+    wine "$fixture" install "$folder_windows" "$@" || fail "the fixture failed"
+    [ "$(registered_uninstaller "$family")" = "$program_windows" ] ||
+        fail "the uninstall entry names '$(registered_uninstaller "$family")'"
+    cp "$uninstaller" "$folder/_vlunins.exe"
+}
+
+expect_status() {
+    [ "$uninstaller_status" = "$1" ] || fail "$2: exit code $uninstaller_status, expected $1"
+}
+
+next_start
+snapshot "$out/before"
+
+# 1. No.
+install
+snapshot "$out/installed"
+run_uninstaller "$program_windows" no "$out/declined"
+expect_status 2 "No"
+snapshot "$out/declined"
+same_machine "$out/installed" "$out/declined"
+echo "No: nothing removed"
+
+# 2. Yes, with a file of the user's in the installation folder.
+echo "my patch" >"$folder/Work/mine.vlp"
+run_uninstaller "$program_windows" yes "$out/removed"
+expect_status 0 "Yes"
+wait_for_finisher "$folder"
+left=$(cd "$folder" && find . | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = ". ./Work ./Work/mine.vlp " ] || fail "left in the folder: $left"
+echo "Yes: only the user's file is left, with its folders"
+
+# 3. Started again from what is left.
+cp "$uninstaller" "$folder/_vlunins.exe"
+run_uninstaller "$program_windows" yes "$out/again"
+expect_status 3 "again"
+[ -f "$folder/Work/mine.vlp" ] || fail "the second run removed the user's file"
+rm -rf "$folder"
+next_start
+snapshot "$out/after"
+same_machine "$out/before" "$out/after"
+no_product_keys
+echo "again: nothing removed; the machine is as before the installation"
+
+# 4. A tampered log.
+victims=("$WINEPREFIX/drive_c/Program Files/victim.txt"
+    "$WINEPREFIX/drive_c/Program Files/Velmora2/victim.txt"
+    "$WINEPREFIX/drive_c/Victims/victim.txt"
+    "$out/host-victim.txt")
+for v in "${victims[@]}"; do
+    mkdir -p "$(dirname "$v")"
+    echo "keep me" >"$v"
+done
+mkdir -p "$WINEPREFIX/drive_c/Victims/Empty"
+host_victim=$(winepath -w "$out/host-victim.txt")
+install --log-file 'C:\Program Files\Velmora\..\victim.txt' \
+    --log-file 'C:/Program Files/Velmora/Skins/../../Velmora2/victim.txt' \
+    --log-file 'C:\Program Files\Velmora2\victim.txt' \
+    --log-file 'c:\victims\VICTIM.TXT' \
+    --log-file "$host_victim" \
+    --log-folder 'C:\Victims\Empty' \
+    --log-folder 'C:\Program Files\Velmora\Skins\..\..\Velmora2' \
+    --log-folder 'C:\Victims'
+run_uninstaller "$program_windows" yes "$out/tampered"
+expect_status 4 "tampered log"
+wait_for_finisher "$folder"
+for v in "${victims[@]}"; do
+    [ "$(cat "$v" 2>/dev/null)" = "keep me" ] || fail "the tampered log deleted $v"
+done
+[ -d "$WINEPREFIX/drive_c/Victims/Empty" ] || fail "the tampered log removed C:\\Victims\\Empty"
+[ -e "$folder" ] && fail "the installation folder is still there"
+rm -rf "$WINEPREFIX/drive_c/Victims" "$WINEPREFIX/drive_c/Program Files/Velmora2" "${victims[@]}"
+next_start
+snapshot "$out/after-tampered"
+same_machine "$out/before" "$out/after-tampered"
+no_product_keys
+echo "tampered log: nothing outside the folder deleted"
+
+# 5. The driver in use.
+install
+if [ "$family" = nt ]; then driver='C:\windows\system32\vemopipe.dll'; else driver='C:\windows\system32\vemopipe.drv'; fi
+wine "$fixture" hold "$driver" "$(winepath -w "$ready")" "$(winepath -w "$release")" &
+holder=$!
+for _ in $(seq 1 300); do
+    [ -e "$ready" ] && break
+    sleep 0.1
+done
+[ -e "$ready" ] || fail "the driver is not held"
+run_uninstaller "$program_windows" yes "$out/in-use"
+expect_status 0 "driver in use"
+# Three windows: the question, the closing message and the restart offer.
+[ -f "$out/in-use-3.png" ] || fail "no restart was offered"
+driver_unix=$(winepath -u "$driver")
+[ -f "$driver_unix" ] || fail "the driver in use was deleted at once"
+if [ "$family" = nt ]; then
+    wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+        /v PendingFileRenameOperations | grep -qi 'vemopipe.dll' ||
+        fail "the driver's deletion is not pending"
+else
+    grep -qix 'NUL=C:\\windows\\system32\\vemopipe.drv' \
+        <(tr -d '\r' <"$WINEPREFIX/drive_c/windows/wininit.ini") ||
+        fail "wininit.ini does not delete the driver"
+fi
+touch "$release"
+wait "$holder"
+wait_for_finisher "$folder"
+next_start
+[ -e "$driver_unix" ] && fail "the driver survived the next start"
+snapshot "$out/after-in-use"
+same_machine "$out/before" "$out/after-in-use"
+no_product_keys
+echo "driver in use: deleted at the next start"
+echo "screenshots in $out"
