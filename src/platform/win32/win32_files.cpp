@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/win32/win32_handles.h"
@@ -54,7 +55,9 @@ class Win32Files final : public Files {
     std::unique_ptr<FileStream> openStream(const char* path, const char* mode) override {
         std::FILE* file = std::fopen(path, mode);
         if (file == nullptr) return nullptr;
-        return std::make_unique<StdioStream>(file);
+        std::unique_ptr<FileStream> stream(new (std::nothrow) StdioStream(file));
+        if (!stream) std::fclose(file);
+        return stream;
     }
 
     FileHandle openExistingForWrite(const char* path) override {

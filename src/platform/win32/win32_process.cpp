@@ -3,7 +3,6 @@
 #include <cpuid.h>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "platform/process.h"
 #include "platform/win32/win32_objects.h"
@@ -86,12 +85,15 @@ class Win32Process final : public Process {
         return reinterpret_cast<std::uintptr_t>(shared);
     }
     bool startProcess(const char* program, const char* commandLine) override {
-        // CreateProcessA may write into the command line it is given.
-        std::string line(commandLine);
+        // CreateProcessA may write into the command line it is given. The setup's own command
+        // lines name at most two paths.
+        char line[1024];
+        const int n = std::snprintf(line, sizeof line, "%s", commandLine);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof line) return false;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started = {};
-        if (!CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+        if (!CreateProcessA(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                             &startup, &started))
             return false;
         CloseHandle(started.hThread);
