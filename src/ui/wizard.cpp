@@ -26,9 +26,15 @@ enum class Step {
     Abandoned,
 };
 
+// A page that could not even be shown (-1) has had no answer from the user: that ends the
+// wizard as leaving does, rather than going on without the user's consent.
+bool Leaves(int code) {
+    return code == kPageLeave || code < 0;
+}
+
 // A page's end code as a move: 2 leaves the wizard, 1000 goes one step back, anything else on.
 Step After(int code, Step back, Step next) {
-    if (code == kPageLeave) return Step::Abandoned;
+    if (Leaves(code)) return Step::Abandoned;
     if (code == kPageBack) return back;
     return next;
 }
@@ -56,8 +62,8 @@ int RunWizard() {
                 step = CheckProcessor() ? Step::Welcome : Step::Abandoned;
                 break;
             case Step::Welcome:
-                step = ShowPage(kWelcomeTemplate, CommonPageProc) == kPageLeave ? Step::Abandoned
-                                                                                : Step::Checks;
+                step = Leaves(ShowPage(kWelcomeTemplate, CommonPageProc)) ? Step::Abandoned
+                                                                          : Step::Checks;
                 break;
             case Step::Checks:
                 step =
