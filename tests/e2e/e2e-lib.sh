@@ -282,9 +282,7 @@ e2e_wait_gone() {
 
 # --- The pages, by what only they show
 
-# The splash hears nothing while the packages are verified, so the probe sees only what the
-# system keeps of it: a dialog without a caption.
-E2E_SPLASH="re:^window .* class=#32770 .* title=\$"
+E2E_SPLASH="text=Setup is initializing..."
 E2E_WELCOME="text=Welcome to the Velmora installation program!"
 E2E_LICENSE="text=Please read the Velmora license agreement below."
 E2E_CUSTOMIZE="text=Please select the Velmora components to be installed."

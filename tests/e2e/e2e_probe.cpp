@@ -46,19 +46,26 @@ bool Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& ans
                                &answer) != 0;
 }
 
-std::string TextOf(HWND window) {
-    // The licence runs to several kilobytes; only the window itself knows an edit control's
-    // text. When it does not answer, the text the system keeps for the window serves.
-    DWORD_PTR n = 0;
-    if (Ask(window, WM_GETTEXTLENGTH, 0, 0, n)) {
-        std::vector<char> text(static_cast<std::size_t>(n) + 1, '\0');
-        DWORD_PTR copied = 0;
-        if (Ask(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), copied))
-            return text.data();
-    }
-    char text[1024] = "";
-    GetWindowTextA(window, text, sizeof text);
+// The text the system keeps for a window; asking the window itself would wait for it.
+std::string KeptText(HWND window) {
+    wchar_t wide[4096] = L"";
+    InternalGetWindowText(window, wide, 4096);
+    char text[8192] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
     return text;
+}
+
+// An edit control keeps its text to itself (the licence runs to several kilobytes); every
+// other window's text is the one the system keeps.
+std::string TextOf(HWND window, const std::string& cls) {
+    if (cls != "Edit") return KeptText(window);
+    DWORD_PTR n = 0;
+    if (!Ask(window, WM_GETTEXTLENGTH, 0, 0, n)) return KeptText(window);
+    std::vector<char> text(static_cast<std::size_t>(n) + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!Ask(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), copied))
+        return KeptText(window);
+    return text.data();
 }
 
 std::string ClassOf(HWND window) {
@@ -100,7 +107,7 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM param) {
     DWORD_PTR position = 0;
     if (cls == "msctls_progress32" && Ask(control, PBM_GETPOS, 0, 0, position))
         std::printf(" position=%d", static_cast<int>(position));
-    std::printf(" text=%s\n", Escaped(TextOf(control)).c_str());
+    std::printf(" text=%s\n", Escaped(TextOf(control, cls)).c_str());
     return TRUE;
 }
 
@@ -117,7 +124,7 @@ int ListWindows() {
                     "title=%s\n",
                     static_cast<void*>(window), ClassOf(window).c_str(), r.left, r.top,
                     r.right - r.left, r.bottom - r.top, IsWindowEnabled(window) ? 1 : 0,
-                    info.hwndActive == window ? 1 : 0, Escaped(TextOf(window)).c_str());
+                    info.hwndActive == window ? 1 : 0, Escaped(KeptText(window)).c_str());
         EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(info.hwndFocus));
     }
     return 0;
