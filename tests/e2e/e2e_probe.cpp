@@ -42,8 +42,8 @@ std::string Escaped(const std::string& text) {
 // A message to a window of the setup, given up after a while: the setup drains its queue only
 // at fixed points (the splash, for one, hears nothing while the packages are verified).
 bool Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& answer) {
-    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 100,
-                               &answer) != 0;
+    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 100, &answer) !=
+           0;
 }
 
 // The text the system keeps for a window; asking the window itself would wait for it.
@@ -98,12 +98,12 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM param) {
     const bool isButton = cls == "Button";
     DWORD_PTR checked = 0;
     if (isButton) Ask(control, BM_GETCHECK, 0, 0, checked);
-    std::printf("  control id=%d class=%s x=%ld y=%ld w=%ld h=%ld visible=%d enabled=%d "
-                "checked=%d focus=%d",
-                GetDlgCtrlID(control), cls.c_str(), r.left, r.top, r.right - r.left,
-                r.bottom - r.top, IsWindowVisible(control) ? 1 : 0,
-                IsWindowEnabled(control) ? 1 : 0, static_cast<int>(checked),
-                control == focus ? 1 : 0);
+    std::printf(
+        "  control id=%d class=%s x=%ld y=%ld w=%ld h=%ld visible=%d enabled=%d "
+        "checked=%d focus=%d",
+        GetDlgCtrlID(control), cls.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+        IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0,
+        static_cast<int>(checked), control == focus ? 1 : 0);
     DWORD_PTR position = 0;
     if (cls == "msctls_progress32" && Ask(control, PBM_GETPOS, 0, 0, position))
         std::printf(" position=%d", static_cast<int>(position));
@@ -120,11 +120,12 @@ int ListWindows() {
         GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
         RECT r;
         GetWindowRect(window, &r);
-        std::printf("window handle=%p class=%s x=%ld y=%ld w=%ld h=%ld enabled=%d active=%d "
-                    "title=%s\n",
-                    static_cast<void*>(window), ClassOf(window).c_str(), r.left, r.top,
-                    r.right - r.left, r.bottom - r.top, IsWindowEnabled(window) ? 1 : 0,
-                    info.hwndActive == window ? 1 : 0, Escaped(KeptText(window)).c_str());
+        std::printf(
+            "window handle=%p class=%s x=%ld y=%ld w=%ld h=%ld enabled=%d active=%d "
+            "title=%s\n",
+            static_cast<void*>(window), ClassOf(window).c_str(), r.left, r.top, r.right - r.left,
+            r.bottom - r.top, IsWindowEnabled(window) ? 1 : 0, info.hwndActive == window ? 1 : 0,
+            Escaped(KeptText(window)).c_str());
         EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(info.hwndFocus));
     }
     return 0;
@@ -134,8 +135,8 @@ int PrintShortcut(const char* link) {
     if (FAILED(CoInitialize(nullptr))) return 2;
     IShellLinkA* shell = nullptr;
     int result = 1;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IShellLinkA, reinterpret_cast<void**>(&shell)))) {
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&shell)))) {
         IPersistFile* file = nullptr;
         if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
             wchar_t wide[MAX_PATH];
