@@ -6,6 +6,8 @@
 #                                            the folder for screenshots and results
 #   e2e_fresh_prefix NAME                    a pristine prefix of the scenario's own
 #   e2e_start nt|9x                          setup.exe started (9x: a copy reported as Windows 98)
+#   e2e_launch PROGRAM ARGS...               another program of the prefix started likewise
+#   e2e_wait_exit [SECONDS]                  the program ended, with exit code 0
 #   e2e_wait_page MARKER                     waits until the front window shows the text
 #   e2e_keys KEY...  /  e2e_click ID         the keyboard, or the mouse on a control of the front
 #                                            window
@@ -107,14 +109,20 @@ e2e_start() {
         wine reg add 'HKCU\Software\Wine\AppDefaults\setup-9x.exe' /v Version /d win98 /f \
             >/dev/null 2>&1
     fi
+    e2e_launch "$exe"
+}
+
+# Any program of the prefix (a Windows or a host path), started in the background; e2e_running
+# and e2e_wait_exit follow it as they follow setup.exe.
+e2e_launch() {
     rm -f "$E2E_DIR/setup.status"
     (
         status=0
-        wine "$exe" >"$E2E_DIR/setup.log" 2>&1 || status=$?
+        wine "$@" >"$E2E_DIR/setup.log" 2>&1 || status=$?
         echo $status >"$E2E_DIR/setup.status"
     ) &
     E2E_PID=$!
-    e2e_log "started $(basename "$exe")"
+    e2e_log "started $*"
 }
 
 e2e_running() {
@@ -129,8 +137,8 @@ e2e_wait_exit() {
             E2E_PID=
             local status
             status=$(cat "$E2E_DIR/setup.status")
-            [ "$status" = 0 ] || fail "setup.exe ended with exit code $status"
-            e2e_log "setup.exe ended with exit code 0"
+            [ "$status" = 0 ] || fail "the program ended with exit code $status"
+            e2e_log "the program ended with exit code 0"
             return 0
         fi
         sleep 0.1
