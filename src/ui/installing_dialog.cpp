@@ -1,10 +1,43 @@
 #include "ui/installing_dialog.h"
 
+#include "install/installation_run.h"
 #include "platform/platform.h"
+#include "runtime/internal_error.h"
 #include "runtime/setup_state.h"
 #include "ui/common_dialog.h"
+#include "ui/install_progress.h"
+#include "ui/page_templates.h"
 
 namespace vl {
+
+int RunInstallingPhase() {
+    SetupState& state = State();
+    os::Windows& windows = os::windows();
+    state.cancelRequested = 0;
+    state.lastPercent = 0;
+    state.progressDialog = windows.createDialog(state.instance, kInstallingTemplate,
+                                                state.backgroundWindow, InstallingProc);
+    if (state.progressDialog == nullptr) InternalError(kSourceFile, 1044);
+    windows.showWindow(state.progressDialog, os::kSwShow);
+    PumpInstallingMessages();
+
+    const int run = RunInstallation();
+
+    windows.showWindow(state.progressDialog, os::kSwHide);
+    windows.destroyWindow(state.progressDialog);
+    state.progressDialog = nullptr;
+    // A Cancel wins over whatever the stopped run reported.
+    int code = kPhaseCompleted;
+    if (state.cancelRequested)
+        code = kPhaseCancelled;
+    else if (run == kRunCorrupt)
+        code = kPhaseCorrupt;
+    else if (run != kRunDone)
+        code = kPhaseFailed;
+    // The request belongs to this run alone: a later licence extraction must not stop.
+    state.cancelRequested = 0;
+    return code;
+}
 
 std::intptr_t InstallingProc(os::WindowHandle dialog, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t /*lParam*/) {

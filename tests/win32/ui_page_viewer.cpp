@@ -23,6 +23,8 @@
 #include "ui/customize_page.h"
 #include "ui/directory_page.h"
 #include "ui/installing_dialog.h"
+#include "ui/license_page.h"
+#include "ui/setup_sequence.h"
 
 namespace {
 
@@ -45,30 +47,6 @@ bool Tick() {
         CloseHandle(f);
     }
     return ticks > 3 && Exists(closeFile);
-}
-
-// The text that the License page takes from the payload, as a stand-in for the picture.
-std::intptr_t LicenceViewProc(vl::os::WindowHandle window, std::uint32_t message,
-                              std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == vl::os::kWmInitDialog) {
-        SetDlgItemTextA(static_cast<HWND>(window), 100,
-                        "VELMORA SOFTWARE LICENSE AGREEMENT\r\n\r\n"
-                        "(The licence text of the payload is shown here.)\r\n");
-        vl::CommonPageProc(window, message, wParam, lParam);
-        SetFocus(GetDlgItem(static_cast<HWND>(window), 100));
-        return 0;
-    }
-    return vl::CommonPageProc(window, message, wParam, lParam);
-}
-
-// The splash only centres itself.
-std::intptr_t SplashViewProc(vl::os::WindowHandle window, std::uint32_t message, std::uintptr_t,
-                             std::intptr_t) {
-    if (message == vl::os::kWmInitDialog) {
-        vl::CentreOnScreen(window);
-        return 1;
-    }
-    return 0;
 }
 
 std::intptr_t ModalProc(vl::os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
@@ -154,12 +132,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     };
     const Page pages[] = {
         {"Welcome", vl::CommonPageProc, true},
-        {"License", LicenceViewProc, true},
+        {"License", vl::LicensePageProc, true},
         {"Customize", vl::CustomizePageProc, true},
         {"Directory", vl::DirectoryPageProc, true},
         {"AboutToInstall", vl::AboutToInstallPageProc, true},
         {"Installing", vl::InstallingProc, false},
-        {"InitSetup", SplashViewProc, false},
+        {"InitSetup", vl::SplashProc, false},
         {"NoFPU", vl::ConfirmFreePageProc, true},
         {"NeedAdmin", vl::CommonPageProc, true},
         {"AskRestart", vl::ConfirmFreePageProc, true},

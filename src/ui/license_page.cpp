@@ -1,0 +1,31 @@
+#include "ui/license_page.h"
+
+#include "catalogue/component_catalogue.h"
+#include "install/extract_package.h"
+#include "platform/platform.h"
+#include "runtime/memory.h"
+#include "runtime/setup_state.h"
+#include "ui/common_dialog.h"
+
+namespace vl {
+
+std::intptr_t LicensePageProc(os::WindowHandle page, std::uint32_t message, std::uintptr_t wParam,
+                              std::intptr_t lParam) {
+    if (message != os::kWmInitDialog) return CommonPageProc(page, message, wParam, lParam);
+
+    // The page is still hidden here; without its text it ends before anyone sees it. The
+    // extraction has already said why, over the background window.
+    char* text = ExtractToMemory(kLicencePackage, State().backgroundWindow);
+    if (text == nullptr) {
+        EndPage(page, kPageLeave);
+        return 1;
+    }
+    os::Windows& windows = os::windows();
+    windows.setItemText(page, kLicenceText, text);
+    FreeBlock(text);
+    CommonPageProc(page, message, wParam, lParam);
+    windows.setFocus(windows.item(page, kLicenceText));
+    return 0;  // the focus has been set
+}
+
+}  // namespace vl

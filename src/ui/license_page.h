@@ -1,0 +1,15 @@
+// The License page: the licence text, taken from its package each time the page opens.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+namespace vl {
+
+constexpr int kLicenceText = 100;  // the read-only multi-line edit control
+
+std::intptr_t LicensePageProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                              std::intptr_t lParam);
+
+}  // namespace vl

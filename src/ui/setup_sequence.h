@@ -1,0 +1,37 @@
+// One run of the setup from the splash to the closing messages, and the steps of the program's
+// entry around it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+namespace vl {
+
+// The splash stays up at least this long, from just after it is first shown.
+constexpr std::uint32_t kMinimumSplashMs = 2000;
+
+// The splash ("Setup is initializing...") while it exists, else null.
+os::WindowHandle& SplashWindow();
+
+// The splash, the packages verified, the default selection and folder, the wizard and the
+// closing messages (with the restart offer when a restart is pending).
+void RunSetup();
+
+// Drains the thread's queue, offering each message to the splash first.
+void PumpSplashMessages();
+
+std::intptr_t SplashProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                         std::intptr_t lParam);
+
+// The entry's steps, in the order the entry takes them around the background window (which
+// only the Win32 entry can make):
+// the thread, the instance, the version text and the caption;
+void RecordProgramFacts(os::ModuleHandle instance);
+// the common controls, COM (a failure is told and skips the setup), RunSetup, and COM stopped
+// again when it was started;
+void RunSetupUnderCom();
+// and, after the background window is gone, the restart when one is still pending.
+void RestartWhenPending();
+
+}  // namespace vl

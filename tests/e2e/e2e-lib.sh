@@ -1,0 +1,523 @@
+# The end-to-end driver: setup.exe started under Wine and used as a person would, with the
+# keyboard and the mouse (xdotool), and read back with e2e_probe.exe (sourced; wine-env.sh has
+# set the display and VL_WINE_DIR).
+#
+#   e2e_init SETUP PROBE LISTING FILES OUT   the programs, the payload's listing and files, and
+#                                            the folder for screenshots and results
+#   e2e_fresh_prefix NAME                    a pristine prefix of the scenario's own
+#   e2e_start nt|9x                          setup.exe started (9x: a copy reported as Windows 98)
+#   e2e_launch PROGRAM ARGS...               another program of the prefix started likewise
+#   e2e_wait_exit [SECONDS]                  the program ended, with exit code 0
+#   e2e_wait_page MARKER                     waits until the front window shows the text
+#   e2e_keys KEY...  /  e2e_click ID         the keyboard, or the mouse on a control of the front
+#                                            window
+#   e2e_install_full nt|9x [FOLDER]          a whole installation through every page, declining
+#                                            the restart
+#   e2e_verify_install nt|9x FOLDER [N]      files, times, log, registry, shortcuts and driver
+#                                            (N: the number of installations made so far)
+#
+# No key ever reaches the restart offer but "&Don't Restart": under Wine a restart would end the
+# Wine session.
+. "$(dirname "${BASH_SOURCE[0]}")/../win32/wine-lib.sh"
+
+E2E_CAPTION="Velmora 2.21 Install"
+
+e2e_init() {
+    E2E_SETUP=$(realpath "$1")
+    E2E_PROBE=$(realpath "$2")
+    E2E_LISTING=$(realpath "$3")
+    E2E_FILES=$(realpath "$4")
+    E2E_OUT=$(realpath -m "$5")
+    mkdir -p "$E2E_OUT"
+    E2E_PID=
+    E2E_SHOT=0
+}
+
+e2e_log() {
+    echo "[$(date +%H:%M:%S)] $*"
+}
+
+# A prefix made once per test run (under a lock) and never used itself: each scenario runs in a
+# copy of it.
+e2e_template() {
+    local template=$VL_WINE_DIR/e2e-template
+    (
+        flock 9
+        if [ ! -f "$template/ready" ]; then
+            rm -rf "$template"
+            mkdir -p "$template"
+            export WINEPREFIX=$template/prefix
+            wineboot -i >"$template/wineboot.log" 2>&1
+            wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+                >>"$template/wineboot.log" 2>&1
+            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+                >>"$template/wineboot.log" 2>&1
+            wineserver -w
+            touch "$template/ready"
+        fi
+    ) 9>"$VL_WINE_DIR/e2e-template.lock"
+}
+
+e2e_fresh_prefix() {
+    E2E_NAME=$1
+    e2e_template
+    E2E_DIR=$VL_WINE_DIR/e2e/$E2E_NAME
+    rm -rf "$E2E_DIR"
+    mkdir -p "$E2E_DIR"
+    cp -a --reflink=auto "$VL_WINE_DIR/e2e-template/prefix" "$E2E_DIR/prefix"
+    export WINEPREFIX=$E2E_DIR/prefix
+    E2E_SHOTS=$E2E_OUT/$E2E_NAME
+    rm -rf "$E2E_SHOTS"
+    mkdir -p "$E2E_SHOTS"
+    E2E_SHOT=0
+    trap e2e_cleanup EXIT
+    # The session stays up between the programs, so that the probe answers within a fraction
+    # of the splash's two seconds.
+    wineserver -p
+    wine "$E2E_PROBE" windows >/dev/null 2>&1 || true
+    e2e_log "scenario $E2E_NAME in $WINEPREFIX"
+}
+
+# Ends what the scenario started; the copied prefix goes unless the scenario failed.
+e2e_cleanup() {
+    local status=$?
+    if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill "$E2E_PID" 2>/dev/null || true
+    fi
+    wineserver -k 2>/dev/null || true
+    if [ $status -eq 0 ]; then
+        rm -rf "$E2E_DIR/prefix"
+    else
+        e2e_log "kept $E2E_DIR for a look; screenshots in $E2E_SHOTS"
+    fi
+}
+
+# The Windows name of a host path.
+e2e_winpath() {
+    winepath -w "$1" 2>/dev/null | tr -d '\r'
+}
+
+e2e_host_path() {
+    winepath -u "$1" 2>/dev/null | tr -d '\r'
+}
+
+e2e_start() {
+    local family=$1 exe=$E2E_SETUP
+    if [ "$family" = 9x ]; then
+        exe=$E2E_DIR/setup-9x.exe
+        cp "$E2E_SETUP" "$exe"
+        wine reg add 'HKCU\Software\Wine\AppDefaults\setup-9x.exe' /v Version /d win98 /f \
+            >/dev/null 2>&1
+    fi
+    e2e_launch "$exe"
+}
+
+# Any program of the prefix (a Windows or a host path), started in the background; e2e_running
+# and e2e_wait_exit follow it as they follow setup.exe.
+e2e_launch() {
+    rm -f "$E2E_DIR/setup.status"
+    (
+        status=0
+        wine "$@" >"$E2E_DIR/setup.log" 2>&1 || status=$?
+        echo $status >"$E2E_DIR/setup.status"
+    ) &
+    E2E_PID=$!
+    e2e_log "started $*"
+}
+
+e2e_running() {
+    [ ! -f "$E2E_DIR/setup.status" ]
+}
+
+# Waits for setup.exe to end; its exit code must be 0.
+e2e_wait_exit() {
+    local timeout=${1:-30}
+    for _ in $(seq 1 $((timeout * 10))); do
+        if ! e2e_running; then
+            E2E_PID=
+            local status
+            status=$(cat "$E2E_DIR/setup.status")
+            [ "$status" = 0 ] || fail "the program ended with exit code $status"
+            e2e_log "the program ended with exit code 0"
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_windows >"$E2E_DIR/windows.txt"
+    fail "setup.exe still runs after ${timeout}s; its windows: $(cat "$E2E_DIR/windows.txt")"
+}
+
+# Every window of the setup, front first (see e2e_probe.cpp).
+e2e_windows() {
+    wine "$E2E_PROBE" windows 2>/dev/null | tr -d '\r'
+}
+
+# The front window and its controls.
+e2e_front() {
+    e2e_windows | awk '/^window /{ n++ } n == 1'
+}
+
+# Waits until the front window shows the marker (a fixed string anywhere in its listing, or
+# with "re:" an extended regular expression) and keeps its listing in $E2E_DIR/front.txt for the
+# checks that follow.
+e2e_wait_page() {
+    local marker=$1 timeout=${2:-30} front
+    local match=(grep -qF -- "$marker")
+    [ "${marker#re:}" = "$marker" ] || match=(grep -qE -- "${marker#re:}")
+    for _ in $(seq 1 $((timeout * 4))); do
+        front=$(e2e_front)
+        if "${match[@]}" <<<"$front"; then
+            printf '%s\n' "$front" >"$E2E_DIR/front.txt"
+            return 0
+        fi
+        e2e_running || fail "setup.exe ended while waiting for '$marker'"
+        sleep 0.25
+    done
+    screenshot "$E2E_SHOTS/timeout.png" || true
+    fail "no window with '$marker' after ${timeout}s; front window: $front"
+}
+
+# A field of a control of the front window as last read: e2e_field ID NAME.
+e2e_field() {
+    local id=$1 name=$2
+    awk -v id="id=$id" -v name="$name" '
+        $1 == "control" && $2 == id {
+            if (name == "text") { sub(/^.* text=/, ""); print; exit }
+            for (i = 3; i <= NF; i++) if (index($i, name "=") == 1) { print substr($i, length(name) + 2); exit }
+        }' "$E2E_DIR/front.txt"
+}
+
+# The text of a control as the probe escapes it (\r, \n, \\).
+e2e_text() {
+    e2e_field "$1" text
+}
+
+e2e_expect_text() {
+    local id=$1 expected=$2 actual
+    actual=$(e2e_text "$id")
+    [ "$actual" = "$expected" ] || fail "control $id shows '$actual', not '$expected'"
+}
+
+e2e_expect_field() {
+    local id=$1 name=$2 expected=$3 actual
+    actual=$(e2e_field "$id" "$name")
+    [ "$actual" = "$expected" ] || fail "control $id: $name is '$actual', not '$expected'"
+}
+
+e2e_focused_id() {
+    awk '$1 == "control" && / focus=1 / { sub(/^id=/, "", $2); print $2; exit }' "$E2E_DIR/front.txt"
+}
+
+# A screenshot of the screen as it is now, numbered in the order of the scenario.
+e2e_shot() {
+    E2E_SHOT=$((E2E_SHOT + 1))
+    local shot
+    shot=$(printf '%s/%02d-%s.png' "$E2E_SHOTS" "$E2E_SHOT" "$1")
+    sleep "${2:-0.3}" # the page has painted itself
+    screenshot "$shot"
+    e2e_log "screenshot $shot"
+}
+
+e2e_refuse_restart_keys() {
+    grep -qF 'text=&Restart Now' "$E2E_DIR/front.txt" || return 0
+    local key
+    for key in "$@"; do
+        [ "$key" = alt+d ] || fail "refusing to send '$key' to the restart offer"
+    done
+}
+
+# The X window of the front window: the one with its position and size.
+e2e_front_x_window() {
+    local geometry id
+    geometry=$(awk '$1 == "window" {
+        for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        print v["x"] "," v["y"] "," v["w"] "," v["h"]; exit }' "$E2E_DIR/front.txt")
+    for id in $(xdotool search --name "^${E2E_CAPTION}\$" 2>/dev/null); do
+        local X Y WIDTH HEIGHT
+        eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+        if [ "$X,$Y,$WIDTH,$HEIGHT" = "$geometry" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# --sync waits for a change of focus, which never comes when the window has it already.
+e2e_focus_x_window() {
+    timeout 3 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Keys to the front window, as a keyboard sends them: the window takes the input focus, then
+# the keys go through the X test extension.
+e2e_keys() {
+    e2e_refuse_restart_keys "$@"
+    local id
+    id=$(e2e_front_x_window) || fail "no X window for the front window"
+    e2e_focus_x_window "$id"
+    xdotool key --delay 60 "$@"
+    e2e_log "keys $*"
+}
+
+# Typing into the control that has the focus.
+e2e_type() {
+    local id
+    id=$(e2e_front_x_window) || fail "no X window for the front window"
+    e2e_focus_x_window "$id"
+    xdotool type --delay 40 -- "$1"
+    e2e_log "typed $1"
+}
+
+# A click of the left mouse button in the middle of a control of the front window.
+e2e_click() {
+    local id=$1 x y w h
+    [ "$(e2e_text "$id")" != "&Restart Now" ] || fail "refusing to click '&Restart Now'"
+    x=$(e2e_field "$id" x) y=$(e2e_field "$id" y) w=$(e2e_field "$id" w) h=$(e2e_field "$id" h)
+    [ -n "$x" ] || fail "no control $id in the front window"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.1 click 1
+    e2e_log "click on control $id ($(e2e_text "$id"))"
+}
+
+# Waits until the front window no longer shows the marker (a page has ended).
+e2e_wait_gone() {
+    local marker=$1 timeout=${2:-20}
+    for _ in $(seq 1 $((timeout * 4))); do
+        e2e_front | grep -qF -- "$marker" || return 0
+        sleep 0.25
+    done
+    fail "'$marker' is still in front after ${timeout}s"
+}
+
+# --- The pages, by what only they show
+
+E2E_SPLASH="text=Setup is initializing..."
+E2E_WELCOME="text=Welcome to the Velmora installation program!"
+E2E_LICENSE="text=Please read the Velmora license agreement below."
+E2E_CUSTOMIZE="text=Please select the Velmora components to be installed."
+E2E_DIRECTORY="text=Bro&wse..."
+E2E_ABOUT="text=The setup has collected all necessary information."
+E2E_INSTALLING="class=msctls_progress32"
+E2E_VISIT="text=Don't forget to visit Velmora home page\\nfor lots of patches and additional info."
+E2E_RESTART="text=&Don't Restart"
+E2E_LEAVE="text=The Velmora setup is not complete.\\nAre you sure you want to leave?"
+E2E_NOT_COMPLETE="text=Installation was not complete"
+
+# The payload's file, escaped as the probe prints texts.
+e2e_escaped_file() {
+    perl -0777 -pe 's/\\/\\\\/g; s/\r/\\r/g; s/\n/\\n/g' "$1"
+}
+
+# The size in kilobytes that the selection of every component needs on disk: every file in
+# whole clusters of 32 K; the family's driver package only.
+e2e_required_k() {
+    local family=$1 skip=400 total=0
+    [ "$family" = 9x ] && skip=450
+    while IFS=$'\t' read -r kind id source _ _; do
+        [ "$kind" = file ] && [ "$id" != "$skip" ] || continue
+        local size
+        size=$(stat -c %s "$E2E_FILES/$source")
+        total=$((total + (size + 32767) / 32768 * 32768))
+    done <"$E2E_LISTING"
+    echo $((total / 1024))
+}
+
+# A whole installation through every page with the keyboard and the mouse, into FOLDER when
+# given (typed on the Directory page), declining the restart at the end. Screenshots of every
+# page go to $E2E_SHOTS.
+e2e_install_full() {
+    local family=$1 folder=${2:-} required
+    required=$(e2e_required_k "$family")
+    e2e_start "$family"
+
+    e2e_wait_page "$E2E_SPLASH"
+    e2e_shot splash 0 # it is up for two seconds only
+    e2e_wait_page "$E2E_WELCOME"
+    [ "$(e2e_focused_id)" = 1 ] || fail "Welcome: the focus is on $(e2e_focused_id), not Proceed"
+    e2e_shot welcome
+    e2e_keys Return
+
+    e2e_wait_page "$E2E_LICENSE"
+    e2e_expect_text 100 "$(e2e_escaped_file "$E2E_FILES/text/Velmora License.txt")"
+    [ "$(e2e_focused_id)" = 100 ] || fail "License: the focus is not in the licence text"
+    e2e_shot license
+    e2e_click 1 # "I &Accept"
+
+    e2e_wait_page "$E2E_CUSTOMIZE"
+    local box
+    for box in 100 101 102 103 104 105; do
+        e2e_expect_field $box checked 1
+        e2e_expect_field $box enabled 1
+    done
+    e2e_expect_text 200 "Total $required K"
+    e2e_shot customize
+    e2e_keys Return # "&Next >" has the focus
+
+    e2e_wait_page "$E2E_DIRECTORY"
+    if [ -n "$folder" ]; then
+        e2e_click 100
+        e2e_keys End shift+Home BackSpace
+        e2e_type "$folder"
+        e2e_wait_page "text=${folder//\\/\\\\}"
+    fi
+    e2e_expect_text 200 "Available on C:"
+    e2e_expect_text 203 "$required K"
+    e2e_shot directory
+    e2e_keys alt+n
+
+    e2e_wait_page "$E2E_ABOUT"
+    for box in 100 101 102 103 104 105; do e2e_expect_text $box Install; done
+    local shown
+    shown=$(e2e_text 200)
+    e2e_log "AboutToInstall: $shown"
+    e2e_shot about-to-install
+    e2e_keys alt+s
+
+    e2e_wait_page "$E2E_INSTALLING"
+    e2e_shot installing
+    e2e_wait_page "$E2E_VISIT" 240
+    e2e_shot visit-home-page
+    e2e_keys Return
+    e2e_wait_page "$E2E_RESTART"
+    e2e_shot restart-offer
+    e2e_keys alt+d
+    e2e_wait_exit
+}
+
+# --- What an installation leaves
+
+e2e_reg_value() { # KEY NAME: the data of a value, empty when missing
+    # The name goes through the environment: awk -v would take its backslashes as escapes.
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; exit }'
+}
+
+e2e_reg_default() { # KEY: its default value
+    wine reg query "$1" /ve 2>/dev/null | tr -d '\r' |
+        awk '/REG_SZ/ { sub(/^.*REG_SZ[ \t]+/, ""); print; exit }'
+}
+
+e2e_expect_reg() {
+    local key=$1 name=$2 expected=$3 actual
+    actual=$(e2e_reg_value "$key" "$name")
+    [ "$actual" = "$expected" ] || fail "$key\\$name is '$actual', not '$expected'"
+}
+
+# The log an installation into the folder writes: the log itself, then each package's folders
+# and files in catalogue order, each once (the uninstall program's own files are not logged).
+e2e_expected_log() {
+    local family=$1 folder=$2 skip=400
+    [ "$family" = 9x ] && skip=450
+    {
+        printf 'file\t%s\\_vlunins.dat\n' "$folder"
+        while IFS=$'\t' read -r kind id a b _; do
+            [ "$id" != "$skip" ] || continue
+            case $kind in
+            folder) printf 'folder\t%s\\%s\n' "$folder" "$a" ;;
+            file) [ "$id" = 1000 ] || printf 'file\t%s\\%s\n' "$folder" "$b" ;;
+            esac
+        done <"$E2E_LISTING"
+    } | awk -F'\t' '!seen[tolower($0)]++ { print $1 " " $2 }'
+}
+
+e2e_verify_install() {
+    local family=$1 folder=$2 installations=${3:-1} skip=400 driver_source=_vemop32.dll
+    local driver=vemopipe.dll
+    if [ "$family" = 9x ]; then
+        skip=450 driver_source=_vemop16.drv driver=vemopipe.drv
+    fi
+    local target
+    target=$(e2e_host_path "$folder")
+    [ -d "$target" ] || fail "no folder $folder"
+
+    # Every file with its bytes and its time; nothing else beside the log.
+    local expected=$E2E_DIR/expected-files.txt actual=$E2E_DIR/actual-files.txt
+    : >"$expected"
+    while IFS=$'\t' read -r kind id a b time; do
+        [ "$id" != "$skip" ] || continue
+        if [ "$kind" = folder ]; then
+            [ -d "$target/${a//\\//}" ] || fail "no folder $a"
+            echo "${a//\\//}/" >>"$expected"
+            continue
+        fi
+        [ "$b" != "$driver_source" ] || continue # moved into the system folder
+        local file=$target/${b//\\//}
+        cmp -s "$file" "$E2E_FILES/$a" || fail "$b differs from the payload's $a"
+        [ "$(stat -c %Y "$file")" = "$(date -u -d "$time" +%s)" ] || fail "$b is not of $time"
+        echo "${b//\\//}" >>"$expected"
+    done <"$E2E_LISTING"
+    echo "_vlunins.dat" >>"$expected"
+    (cd "$target" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \)) |
+        sort >"$actual"
+    sort -u "$expected" -o "$expected"
+    diff "$expected" "$actual" >"$E2E_DIR/files.diff" ||
+        fail "the installed files differ from the payload: $(cat "$E2E_DIR/files.diff")"
+
+    # The uninstall log.
+    wine "$E2E_PROBE" log "$folder\\_vlunins.dat" 2>/dev/null | tr -d '\r' >"$E2E_DIR/log.txt" ||
+        fail "_vlunins.dat is no uninstall log"
+    e2e_expected_log "$family" "$folder" >"$E2E_DIR/expected-log.txt"
+    diff "$E2E_DIR/expected-log.txt" "$E2E_DIR/log.txt" >"$E2E_DIR/log.diff" ||
+        fail "_vlunins.dat differs: $(cat "$E2E_DIR/log.diff")"
+
+    # The registry.
+    local uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+    if [ "$family" = nt ]; then uninstall="HKCU\\$uninstall"; else uninstall="HKLM\\$uninstall"; fi
+    e2e_expect_reg "$uninstall" DisplayName Velmora
+    e2e_expect_reg "$uninstall" UninstallString "$folder\\_vlunins.exe"
+    e2e_expect_reg 'HKCU\SOFTWARE\Kestrin\Velmora' InstallDir "$folder"
+    e2e_expect_reg 'HKCU\SOFTWARE\Kestrin\Velmora' WorkDir "$folder\\Work"
+    local app='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'
+    [ "$(e2e_reg_default "$app")" = "$folder\\vl.exe" ] || fail "App Paths: $(e2e_reg_default "$app")"
+    e2e_expect_reg "$app" Path "$folder"
+
+    # The shortcuts, resolved.
+    local programs
+    programs=$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora' | head -n 1)
+    [ -n "$programs" ] || fail "no Start-menu folder Velmora"
+    [ "$(ls "$programs" | wc -l)" = 5 ] || fail "the Start-menu folder holds: $(ls "$programs")"
+    local link target_name
+    while IFS='|' read -r link target_name; do
+        [ -f "$programs/$link" ] || fail "no shortcut $link"
+        local resolved
+        resolved=$(wine "$E2E_PROBE" shortcut "$(e2e_winpath "$programs/$link")" 2>/dev/null |
+            tr -d '\r')
+        [ "$resolved" = "$folder\\$target_name" ] || fail "$link leads to '$resolved'"
+    done <<'EOF'
+Velmora.lnk|vl.exe
+Velmora Help.lnk|vl.hlp
+Velmora Home Page.lnk|Velmora Home Page.url
+Velmora License.lnk|Velmora License.txt
+Uninstall Velmora.lnk|_vlunins.exe
+EOF
+
+    # The driver in the system folder, with its entries.
+    local system=$WINEPREFIX/drive_c/windows/system32
+    local source
+    source=$(awk -F'\t' -v n="$driver_source" '$1 == "file" && $4 == n { print $3 }' "$E2E_LISTING")
+    cmp -s "$system/$driver" "$E2E_FILES/$source" || fail "no driver $driver in the system folder"
+    e2e_expect_reg 'HKLM\SOFTWARE\Kestrin\Velmora' VemoPipe "$driver"
+    local shared
+    shared=$(e2e_reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' \
+        "C:\\windows\\system32\\$driver")
+    [ "$((shared))" = "$installations" ] || fail "SharedDLLs counts the driver '$shared' times"
+    if [ "$family" = nt ]; then
+        wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32' 2>/dev/null |
+            tr -d '\r' | grep -qE "^ +midi[0-9]* +REG_SZ +$driver\$" || fail "Drivers32 has no $driver"
+        e2e_expect_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc' "$driver" \
+            Velmora
+    else
+        tr -d '\r' <"$WINEPREFIX/drive_c/windows/system.ini" | grep -qx "MIDIVelmora=$driver" ||
+            fail "system.ini has no MIDIVelmora=$driver"
+    fi
+    e2e_log "installation in $folder checked: files, times, log, registry, shortcuts, driver"
+}
+
+# Nothing of the product anywhere.
+e2e_verify_nothing_installed() {
+    [ ! -e "$WINEPREFIX/drive_c/Program Files/Velmora" ] || fail "C:\\Program Files\\Velmora exists"
+    [ -z "$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora')" ] ||
+        fail "a Start-menu folder Velmora exists"
+    ! wine reg query 'HKCU\SOFTWARE\Kestrin\Velmora' >/dev/null 2>&1 || fail "the product key exists"
+    [ ! -e "$WINEPREFIX/drive_c/windows/system32/vemopipe.dll" ] || fail "the driver is installed"
+    e2e_log "nothing installed"
+}
