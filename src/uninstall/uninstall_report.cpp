@@ -56,21 +56,21 @@ void UninstallReport::format(char* out, std::size_t size) const {
     out[0] = '\0';
     std::size_t used = 0;
     if (notRemoved_.total == 0) {
-        used = Append(out, size, used, "Velmora was removed from your computer.\n");
+        used = Append(out, size, used, "%s", "Velmora was removed from your computer.\n");
     } else {
-        used = Append(out, size, used,
+        used = Append(out, size, used, "%s",
                       "Velmora was removed, except for the following items, which could not be "
                       "removed:\n\n");
         used += notRemoved_.format(out + used, size - used);
     }
     if (leftAlone_.total > 0) {
-        used = Append(out, size, used,
+        used = Append(out, size, used, "%s",
                       "\nThe uninstall information also names the following items outside the "
                       "Velmora folder. They were left alone:\n\n");
         used += leftAlone_.format(out + used, size - used);
     }
     if (keptFolders_)
-        used = Append(out, size, used, "\nFolders that still hold other files were kept.\n");
+        used = Append(out, size, used, "%s", "\nFolders that still hold other files were kept.\n");
     // The last line break only separates the text from the buttons.
     if (used > 0 && out[used - 1] == '\n') out[used - 1] = '\0';
 }
