@@ -4,10 +4,16 @@
 #
 #   e2e_init SETUP PROBE LISTING FILES OUT   the programs, the payload's listing and files, and
 #                                            the folder for screenshots and results
-#   e2e_fresh_prefix NAME                    a pristine prefix of the scenario's own
+#   e2e_fresh_prefix NAME [FROM]             a pristine prefix of the scenario's own (or a copy
+#                                            of the prefix FROM, a machine set up already)
 #   e2e_start nt|9x                          setup.exe started (9x: a copy reported as Windows 98)
+#   e2e_report_as_9x NAME                    the prefix reports Windows 98 to programs of the name
 #   e2e_launch PROGRAM ARGS...               another program of the prefix started likewise
-#   e2e_wait_exit [SECONDS]                  the program ended, with exit code 0
+#   e2e_wait_exit [SECONDS] [CODE]           the program ended, with exit code CODE (0)
+#   e2e_wait_programs_ended [SECONDS]        nothing runs in the prefix but the system's own
+#                                            programs (such as what a program left running)
+#   e2e_next_start                           the session ended and started again, as the
+#                                            computer restarts: what waits for it is done
 #   e2e_wait_page MARKER                     waits until the front window shows the text
 #   e2e_keys KEY...  /  e2e_click ID         the keyboard, or the mouse on a control of the front
 #                                            window
@@ -60,22 +66,36 @@ e2e_template() {
 
 e2e_fresh_prefix() {
     E2E_NAME=$1
-    e2e_template
+    local from=${2:-$VL_WINE_DIR/e2e-template/prefix}
+    [ -n "${2:-}" ] || e2e_template
     E2E_DIR=$VL_WINE_DIR/e2e/$E2E_NAME
     rm -rf "$E2E_DIR"
     mkdir -p "$E2E_DIR"
-    cp -a --reflink=auto "$VL_WINE_DIR/e2e-template/prefix" "$E2E_DIR/prefix"
+    cp -a --reflink=auto "$from" "$E2E_DIR/prefix"
     export WINEPREFIX=$E2E_DIR/prefix
     E2E_SHOTS=$E2E_OUT/$E2E_NAME
     rm -rf "$E2E_SHOTS"
     mkdir -p "$E2E_SHOTS"
     E2E_SHOT=0
     trap e2e_cleanup EXIT
-    # The session stays up between the programs, so that the probe answers within a fraction
-    # of the splash's two seconds.
+    e2e_start_session
+    e2e_log "scenario $E2E_NAME in $WINEPREFIX"
+}
+
+# The session stays up between the programs, so that the probe answers within a fraction of
+# the splash's two seconds.
+e2e_start_session() {
     wineserver -p
     wine "$E2E_PROBE" windows >/dev/null 2>&1 || true
-    e2e_log "scenario $E2E_NAME in $WINEPREFIX"
+}
+
+# The wineserver writes the registry to the prefix when it is ended; a new session starts with
+# Wine's start-up, which does what the system does when it starts (PendingFileRenameOperations,
+# the "rename" section of wininit.ini).
+e2e_next_start() {
+    wineserver -k 2>/dev/null || true
+    e2e_start_session
+    e2e_log "the session started again"
 }
 
 # Ends what the scenario started; the copied prefix goes unless the scenario failed.
@@ -106,10 +126,14 @@ e2e_start() {
     if [ "$family" = 9x ]; then
         exe=$E2E_DIR/setup-9x.exe
         cp "$E2E_SETUP" "$exe"
-        wine reg add 'HKCU\Software\Wine\AppDefaults\setup-9x.exe' /v Version /d win98 /f \
-            >/dev/null 2>&1
+        e2e_report_as_9x setup-9x.exe
     fi
     e2e_launch "$exe"
+}
+
+e2e_report_as_9x() {
+    wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$1" /v Version /d win98 /f >/dev/null 2>&1 ||
+        fail "cannot report Windows 98 to $1"
 }
 
 # Any program of the prefix (a Windows or a host path), started in the background; e2e_running
@@ -129,22 +153,46 @@ e2e_running() {
     [ ! -f "$E2E_DIR/setup.status" ]
 }
 
-# Waits for setup.exe to end; its exit code must be 0.
+# Waits for setup.exe to end; its exit code must be 0, or the one given.
 e2e_wait_exit() {
-    local timeout=${1:-30}
+    local timeout=${1:-30} expected=${2:-0}
     for _ in $(seq 1 $((timeout * 10))); do
         if ! e2e_running; then
             E2E_PID=
             local status
             status=$(cat "$E2E_DIR/setup.status")
-            [ "$status" = 0 ] || fail "the program ended with exit code $status"
-            e2e_log "the program ended with exit code 0"
+            [ "$status" = "$expected" ] ||
+                fail "the program ended with exit code $status, not $expected"
+            e2e_log "the program ended with exit code $status"
             return 0
         fi
         sleep 0.1
     done
     e2e_windows >"$E2E_DIR/windows.txt"
     fail "setup.exe still runs after ${timeout}s; its windows: $(cat "$E2E_DIR/windows.txt")"
+}
+
+# The programs of the prefix that are not the system's own (those in C:\windows), one command
+# line a line: the processes with its WINEPREFIX whose command line starts with a Windows
+# path, as Wine shows the programs it runs.
+e2e_programs() {
+    local process
+    for process in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" ||
+            continue
+        tr '\0' ' ' 2>/dev/null <"$process/cmdline" || true
+        echo
+    done | grep -E '^[A-Za-z]:\\' | grep -viE '^C:\\windows\\' || true
+}
+
+e2e_wait_programs_ended() {
+    local timeout=${1:-30} running
+    for _ in $(seq 1 $((timeout * 10))); do
+        running=$(e2e_programs)
+        [ -n "$running" ] || return 0
+        sleep 0.1
+    done
+    fail "still running after ${timeout}s: $running"
 }
 
 # Every window of the setup, front first (see e2e_probe.cpp).

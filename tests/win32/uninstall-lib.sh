@@ -20,16 +20,25 @@
 #       Ends the Wine session and starts a new one. Wine applies what was scheduled for the
 #       next start of the system (PendingFileRenameOperations, the "rename" section of
 #       wininit.ini) when a session starts, as the system does when it restarts.
-#   snapshot FOLDER
-#       Writes the state an installation touches into FOLDER: the tree of drive C:, the
-#       branches HKLM\Software, HKCU\Software and the Session Manager's key, and the profile
-#       files system.ini, win.ini and wininit.ini. An empty key or section means what a missing
-#       one means, to the system as to every program, and other tests of the prefix leave such
-#       empty lists behind: they are left out. The profile files are compared by their text, not
-#       by their place in the tree, since the start-up of the 95/98/Me family consumes
-#       wininit.ini (it stays as wininit.bak).
+#   snapshot FOLDER [exact]
+#       Writes the state an installation touches into FOLDER, one fact a line, sorted: the tree
+#       of drive C:, the keys and values of the branches HKLM\Software, HKCU\Software and the
+#       Session Manager's key, and the sections and lines of the profile files system.ini,
+#       win.ini and wininit.ini. An empty key or section means what a missing one means, to the
+#       system as to every program, and other tests of a shared prefix leave such empty lists
+#       behind: they are left out, unless "exact" keeps them (a prefix of the test's own). The
+#       profile files are compared by their text, not by their place in the tree, since the
+#       start-up of the 95/98/Me family consumes wininit.ini (it stays as wininit.bak).
+#   machine_changes BEFORE AFTER
+#       The facts that went ("- FILE: fact") and came ("+ FILE: fact") from one snapshot to
+#       the other, file by file.
 #   same_machine BEFORE AFTER
-#       Fails with the differences unless two snapshots agree.
+#       Fails with the changes unless two snapshots agree.
+#   no_product_keys
+#       Fails unless the product's own keys are gone, even where an empty key would do.
+#
+# wait_for_finisher and next_start wait for the Wine session to end by itself: they are for a
+# session that is not kept up (the end-to-end driver keeps its own up and has its own helpers).
 
 VL_UNINSTALL_CAPTION="Velmora 2.21 Uninstall"
 uninstaller_status=
@@ -119,41 +128,93 @@ without_empty_keys() {
         }'
 }
 
-# Drops the sections without a line from a profile file; a file without sections is none.
-without_empty_sections() {
+# A registry export as facts: each key, and each value under its key, with the continuation
+# lines of long data joined. Wine keeps the system parameters that programs set for the
+# session only under "Temporary System Parameters" and makes them anew in every session.
+registry_facts() {
     awk '
-        /^\[/ { section = $0; next }
+        /^\[/ {
+            key = $0
+            skip = index(key, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1
+            if (!skip) print key
+            next
+        }
+        $0 == "" || key == "" { next }
+        {
+            line = $0
+            while (line ~ /\\$/ && (getline more) > 0) {
+                sub(/\\$/, "", line)
+                sub(/^ +/, "", more)
+                line = line more
+            }
+            if (!skip) print key " " line
+        }' | LC_ALL=C sort
+}
+
+# A profile file as facts: each section, and each line under its section; exact is 1 for
+# empty sections too.
+profile_facts() {
+    awk -v exact="$1" '
+        /^\[/ { section = $0; if (exact) print section; next }
         $0 == "" { next }
-        { if (section != "") { print section; section = "" } print; any = 1 }
-        END { if (!any) print "<no file>" }'
+        { print section " " $0; any = 1 }
+        END { if (!any && !exact) print "<no file>" }' | LC_ALL=C sort
 }
 
 snapshot() {
-    local out=$1 key i=0 file
+    local out=$1 exact=0 key name file
+    [ "${2:-}" = exact ] && exact=1
     rm -rf "$out"
     mkdir -p "$out"
-    (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort |
-        grep -vE '^f \./windows/(system\.ini|win\.ini|wininit\.ini|wininit\.bak)$') >"$out/tree.txt"
-    for key in 'HKLM\Software' 'HKCU\Software' \
-        'HKLM\System\CurrentControlSet\Control\Session Manager'; do
-        wine reg export "$key" "$out/registry$i.reg" /y >/dev/null 2>&1 ||
-            fail "cannot export $key"
-        iconv -f UTF-16LE -t UTF-8 "$out/registry$i.reg" | tr -d '\r' | without_empty_keys \
-            >"$out/registry$i.txt"
-        rm -f "$out/registry$i.reg"
-        i=$((i + 1))
+    (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' |
+        grep -vE '^f \./windows/(system\.ini|win\.ini|wininit\.ini|wininit\.bak)$' |
+        LC_ALL=C sort) >"$out/tree.txt"
+    for key in 'HKLM\Software|hklm-software' 'HKCU\Software|hkcu-software' \
+        'HKLM\System\CurrentControlSet\Control\Session Manager|session-manager'; do
+        name=${key#*|}
+        key=${key%|*}
+        wine reg export "$key" "$out/$name.reg" /y >/dev/null 2>&1 || fail "cannot export $key"
+        if [ $exact = 1 ]; then
+            iconv -f UTF-16LE -t UTF-8 "$out/$name.reg" | tr -d '\r' | registry_facts
+        else
+            iconv -f UTF-16LE -t UTF-8 "$out/$name.reg" | tr -d '\r' | without_empty_keys |
+                registry_facts
+        fi >"$out/$name.txt"
+        rm -f "$out/$name.reg"
     done
     for file in system.ini win.ini wininit.ini; do
         if [ -f "$WINEPREFIX/drive_c/windows/$file" ]; then
-            tr -d '\r' <"$WINEPREFIX/drive_c/windows/$file" | without_empty_sections >"$out/$file"
+            tr -d '\r' <"$WINEPREFIX/drive_c/windows/$file" | profile_facts $exact
         else
-            echo "<no file>" >"$out/$file"
-        fi
+            echo "<no file>"
+        fi >"$out/$file.txt"
+    done
+}
+
+machine_changes() {
+    local before=$1 after=$2 name old new
+    for name in $( (ls "$before" && ls "$after") | LC_ALL=C sort -u); do
+        old=$before/$name new=$after/$name
+        [ -f "$old" ] || old=/dev/null
+        [ -f "$new" ] || new=/dev/null
+        LC_ALL=C comm -23 "$old" "$new" | sed "s|^|- ${name%.txt}: |"
+        LC_ALL=C comm -13 "$old" "$new" | sed "s|^|+ ${name%.txt}: |"
     done
 }
 
 same_machine() {
-    local differences
-    differences=$(diff -r "$1" "$2") || fail "the machine differs:
-$differences"
+    local changes
+    changes=$(machine_changes "$1" "$2")
+    [ -z "$changes" ] || fail "the machine differs:
+$changes"
+}
+
+no_product_keys() {
+    local key
+    for key in 'HKCU\Software\Kestrin' 'HKLM\Software\Kestrin' \
+        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'; do
+        ! wine reg query "$key" >/dev/null 2>&1 || fail "$key is still there"
+    done
 }

@@ -46,18 +46,6 @@ release=$out/hold.release
 trap 'touch "$release"; set_family nt' EXIT
 set_family "$family"
 
-# The product's own keys go even where an empty list key may stay.
-no_product_keys() {
-    local key
-    for key in 'HKCU\Software\Kestrin' 'HKLM\Software\Kestrin' \
-        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-        'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'; do
-        wine reg query "$key" >/dev/null 2>&1 && fail "$key is still there"
-    done
-    return 0
-}
-
 # The fixture's installation, with the uninstaller where the uninstall entry says.
 install() {
     wine "$fixture" install "$folder_windows" "$@" || fail "the fixture failed"
