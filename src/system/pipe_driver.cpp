@@ -9,7 +9,9 @@
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
+#include "system/pipe_driver_names.h"
 #include "system/registry_key.h"
+#include "system/registry_keys.h"
 
 namespace vl {
 namespace {
@@ -17,26 +19,6 @@ namespace {
 constexpr char kMarker[] = "Velmora MIDI pipe driver";
 constexpr int kMarkerLength = sizeof kMarker - 1;
 static_assert(kMarkerLength == 24, "compared without its terminator");
-
-struct DriverNames {
-    const char* sourceFile;   // where extraction put it, in the target folder
-    const char* preferred;    // its name in the system directory when that is free
-    const char* alternative;  // the names tried next, numbered 00 to 99
-};
-constexpr DriverNames kNtNames = {"_vemop32.dll", "vemopipe.dll", "vemopi%02d.dll"};
-constexpr DriverNames k9xNames = {"_vemop16.drv", "vemopipe.drv", "vemopi%02d.drv"};
-constexpr int kAlternativeNames = 100;
-constexpr int kNameSize = 16;  // "vemopi99.dll" and its terminator, with room to spare
-using DriverName = char[kNameSize];
-
-constexpr int kDriverSlots = 100;  // "midi", then "midi1" to "midi99"
-constexpr int kSlotNameSize = 8;
-
-constexpr const char* kProductKey = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kDrivers32Key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
-constexpr const char* kDriverDescriptionsKey =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
-constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 // The profile functions exchange sections of at most 32 K; the margin leaves room for the
 // line added.
@@ -49,7 +31,7 @@ int Join(PathBuffer& out, const char* folder, const char* name) {
 }
 
 void CopyName(DriverName& out, const char* name) {
-    std::snprintf(out, kNameSize, "%s", name);
+    std::snprintf(out, kDriverNameSize, "%s", name);
 }
 
 bool EqualIgnoringCase(const char* a, const char* b) {
@@ -68,37 +50,29 @@ bool ShortForm(const char* folder, PathBuffer& out) {
 // Probes the preferred name, then the alternatives in order, for the first that is free. The
 // first file met on the way that carries the marker is the earlier copy (left empty when there
 // is none). False when a path is refused or all 101 names are taken.
-bool FindFreeName(const DriverNames& names, const char* systemFolder, DriverName& freeName,
+bool FindFreeName(const PipeDriverNames& names, const char* systemFolder, DriverName& freeName,
                   DriverName& earlierCopy) {
-    CopyName(freeName, names.preferred);
+    FormatDriverName(names, -1, freeName);
     earlierCopy[0] = '\0';
     for (int i = 0;; ++i) {
         PathBuffer probe;
         if (!Join(probe, systemFolder, freeName)) return false;
         if (!FileExists(probe)) return true;
         if (earlierCopy[0] == '\0' && ContainsMarker(probe)) CopyName(earlierCopy, freeName);
-        if (i >= kAlternativeNames) return false;
-        std::snprintf(freeName, kNameSize, names.alternative, i);
+        if (i >= kAlternativeDriverNames) return false;
+        FormatDriverName(names, i, freeName);
     }
 }
 
 // The first slot that is free or already names the driver. Any other answer (another driver,
 // another type, a value too long for the buffer) means the slot is taken.
-bool FindDriverSlot(OwnedKey& drivers, const char* driverName, char (&slot)[kSlotNameSize]) {
+bool FindDriverSlot(OwnedKey& drivers, const char* driverName, DriverSlotName& slot) {
     for (int j = 0; j < kDriverSlots; ++j) {
-        if (j == 0)
-            std::snprintf(slot, sizeof slot, "midi");
-        else
-            std::snprintf(slot, sizeof slot, "midi%d", j);
+        FormatDriverSlotName(j, slot);
         char data[kPathBufferSize + 1];
-        std::uint32_t type = 0;
-        std::uint32_t size = kPathBufferSize;
-        const long answer = drivers.query(slot, type, data, size);
-        if (answer == static_cast<long>(os::kErrorFileNotFound)) return true;
-        if (answer != os::kErrorSuccess || type != os::kRegSz) continue;
-        // A string stored without its terminator is still compared only within its data.
-        data[size < kPathBufferSize ? size : kPathBufferSize] = '\0';
-        if (EqualIgnoringCase(data, driverName)) return true;
+        const DriverSlot found = ReadDriverSlot(drivers, slot, data);
+        if (found == DriverSlot::kFree) return true;
+        if (found == DriverSlot::kString && EqualIgnoringCase(data, driverName)) return true;
     }
     return false;
 }
@@ -108,7 +82,7 @@ bool EnterInDrivers32(const char* driverName) {
     {
         OwnedKey drivers;
         if (!drivers.create(os::kHkeyLocalMachine, kDrivers32Key)) return false;
-        char slot[kSlotNameSize];
+        DriverSlotName slot;
         if (!FindDriverSlot(drivers, driverName, slot)) return false;
         if (!drivers.setString(slot, driverName)) return false;
     }
@@ -215,7 +189,7 @@ int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
 }
 
 int InstallPipeDriver() {
-    const DriverNames& names = IsWindowsNT() ? kNtNames : k9xNames;
+    const PipeDriverNames& names = PipeDriverNamesFor(IsWindowsNT());
     PathBuffer systemFolder;
     const std::uint32_t n = os::files().systemDirectory(systemFolder, kPathBufferSize);
     if (n == 0 || n > kPathBufferSize - 1) return 0;

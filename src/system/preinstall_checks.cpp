@@ -9,6 +9,7 @@
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/registry_key.h"
+#include "system/registry_keys.h"
 #include "ui/common_dialog.h"
 
 namespace vl {
@@ -19,9 +20,6 @@ constexpr std::uint32_t kFeatureCmov = 1u << 15;
 
 // Room for the pipe driver's copy beyond its own clusters.
 constexpr std::int32_t kSpaceMargin = 51200;
-
-constexpr const char* kSessionManagerKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr const char* kDrivers32Key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
 
 // A user who comes back to the Welcome page and proceeds again is not asked twice.
 int spaceChecked = 0;

@@ -8,16 +8,10 @@
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/registry_key.h"
+#include "system/registry_keys.h"
 
 namespace vl {
 namespace {
-
-// The differing case of "Software" and "SOFTWARE" is the keys' own.
-constexpr const char* kUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-constexpr const char* kProductKey = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kAppPathKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
 
 int JoinToTarget(PathBuffer& out, const char* name) {
     CopyPath(out, State().targetFolder);

@@ -9,6 +9,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
+#include "system/registry_keys.h"
 #include "system/restart.h"
 #include "ui/common_dialog.h"
 #include "ui/page_templates.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kVersionMajor = 2;
 constexpr int kVersionMinor = 21;
 
-constexpr char kProductKey[] = "SOFTWARE\\Kestrin\\Velmora";
 constexpr char kInstallDirValue[] = "InstallDir";
 
 void Tell(os::WindowHandle owner, const char* text) {

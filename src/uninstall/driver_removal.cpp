@@ -7,7 +7,9 @@
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/pipe_driver.h"
+#include "system/pipe_driver_names.h"
 #include "system/registry_key.h"
+#include "system/registry_keys.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/registry_cleanup.h"
@@ -15,22 +17,6 @@
 
 namespace vl {
 namespace {
-
-struct DriverNames {
-    const char* sourceFile;  // where extraction put it, in the installation folder
-    const char* preferred;
-    const char* alternative;  // numbered 00 to 99
-};
-constexpr DriverNames kNtNames = {"_vemop32.dll", "vemopipe.dll", "vemopi%02d.dll"};
-constexpr DriverNames k9xNames = {"_vemop16.drv", "vemopipe.drv", "vemopi%02d.drv"};
-constexpr int kAlternativeNames = 100;
-constexpr int kDriverSlots = 100;  // "midi", then "midi1" to "midi99"
-
-constexpr const char* kProductKey = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kDrivers32Key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
-constexpr const char* kDriverDescriptionsKey =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
-constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 bool Join(PathBuffer& out, const char* folder, const char* name) {
     CopyPath(out, folder);
@@ -42,17 +28,10 @@ void RemoveDriverSlots(const char* driverName, UninstallReport& report) {
     OwnedKey drivers;
     if (drivers.openExisting(os::kHkeyLocalMachine, kDrivers32Key) != os::kErrorSuccess) return;
     for (int j = 0; j < kDriverSlots; ++j) {
-        char slot[8];
-        if (j == 0)
-            std::snprintf(slot, sizeof slot, "midi");
-        else
-            std::snprintf(slot, sizeof slot, "midi%d", j);
+        DriverSlotName slot;
+        FormatDriverSlotName(j, slot);
         char data[kPathBufferSize + 1];
-        std::uint32_t type = 0;
-        std::uint32_t size = kPathBufferSize;
-        if (drivers.query(slot, type, data, size) != os::kErrorSuccess || type != os::kRegSz)
-            continue;
-        data[size] = '\0';
+        if (ReadDriverSlot(drivers, slot, data) != DriverSlot::kString) continue;
         if (!SamePath(data, driverName)) continue;
         const long deleted = drivers.deleteValue(slot);
         if (deleted != os::kErrorSuccess) {
@@ -102,7 +81,7 @@ std::uint32_t RemainingReferences(bool counted, std::uint32_t count) {
 }
 
 bool IsPipeDriverName(const char* name, bool ntFamily) {
-    const DriverNames& names = ntFamily ? kNtNames : k9xNames;
+    const PipeDriverNames& names = PipeDriverNamesFor(ntFamily);
     if (SamePath(name, names.preferred)) return true;
     // "vemopi", two digits and the extension of the preferred name.
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -112,7 +91,7 @@ bool IsPipeDriverName(const char* name, bool ntFamily) {
 
 void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallReport& report) {
     const bool nt = IsWindowsNT();
-    const DriverNames& names = nt ? kNtNames : k9xNames;
+    const PipeDriverNames& names = PipeDriverNamesFor(nt);
     PathBuffer source;
     if (!Join(source, folder, names.sourceFile) || !plan.removesFile(source)) return;
     PathBuffer driverName;
@@ -162,12 +141,9 @@ void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallRepo
     // start (installed again before a restart): it goes as well, or it would bring the driver
     // back.
     RemoveDriverFile(driverPath, true, report);
-    for (int i = -1; i < kAlternativeNames; ++i) {
-        char name[16];
-        if (i < 0)
-            std::snprintf(name, sizeof name, "%s", names.preferred);
-        else
-            std::snprintf(name, sizeof name, names.alternative, i);
+    for (int i = -1; i < kAlternativeDriverNames; ++i) {
+        DriverName name;
+        FormatDriverName(names, i, name);
         PathBuffer copy;
         if (SamePath(name, driverName) || !Join(copy, systemFolder, name)) continue;
         RemoveDriverFile(copy, false, report);

@@ -4,20 +4,12 @@
 
 #include "platform/platform.h"
 #include "runtime/windows_version.h"
+#include "system/registry_keys.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/registry_cleanup.h"
 
 namespace vl {
 namespace {
-
-// As registration writes them; the differing case of "Software" and "SOFTWARE" is the keys' own.
-constexpr const char* kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-constexpr const char* kUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-constexpr const char* kProductKey = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kVendorKey = "SOFTWARE\\Kestrin";
-constexpr const char* kAppPathKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
 
 os::RegKey UninstallRoot() {
     return IsWindowsNT() ? os::kHkeyCurrentUser : os::kHkeyLocalMachine;
@@ -49,7 +41,7 @@ void RemoveRegistration(const char* folder, const char* program, UninstallReport
     }
     // HKEY_LOCAL_MACHINE's list belongs to the system; the per-user one exists only because a
     // setup made it.
-    if (root == os::kHkeyCurrentUser) RemoveKeyIfEmpty(root, kUninstallList, report);
+    if (root == os::kHkeyCurrentUser) RemoveKeyIfEmpty(root, kUninstallListKey, report);
 
     PathBuffer work;
     const bool workJoined = JoinToFolder(work, folder, "Work");
