@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contract/contract_test.h"
+#include "contract/saved_pending_renames.h"
 #include "runtime/paths.h"
 
 namespace vl::testing {
@@ -111,38 +112,7 @@ TEST_F(SystemFolderContract, AShortPathOfSomethingMissingFailsWithFileNotFound) 
 // fake and Wine accept it for a source that does not exist (yet).
 class DelayedReplacementContract : public ContractTest {
   protected:
-    static constexpr const char* kSessionManager =
-        "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const char* kPending = "PendingFileRenameOperations";
-
-    DelayedReplacementContract() { saved_ = read(existed_); }
-    ~DelayedReplacementContract() override {
-        os::RegKey key = 0;
-        if (os::registry().openKey(os::kHkeyLocalMachine, kSessionManager, os::kKeyAllAccess,
-                                   key) != 0)
-            return;
-        if (existed_)
-            os::registry().setValue(key, kPending, os::kRegMultiSz, saved_.data(),
-                                    static_cast<std::uint32_t>(saved_.size()));
-        else
-            os::registry().deleteValue(key, kPending);
-        os::registry().closeKey(key);
-    }
-    std::string read(bool& exists) {
-        exists = false;
-        os::RegKey key = 0;
-        if (os::registry().openKey(os::kHkeyLocalMachine, kSessionManager, 0x20019, key) != 0)
-            return {};
-        std::string data(65536, '\0');
-        std::uint32_t type = 0, size = static_cast<std::uint32_t>(data.size());
-        exists = os::registry().queryValue(key, kPending, type, data.data(), size) == 0;
-        os::registry().closeKey(key);
-        data.resize(exists ? size : 0);
-        return data;
-    }
-
-    bool existed_ = false;
-    std::string saved_;
+    SavedPendingRenames pending_;
 };
 
 TEST_F(DelayedReplacementContract, IsAcceptedAndMovesNothingNow) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "contract/contract_test.h"
+#include "contract/saved_pending_renames.h"
 #include "runtime/paths.h"
 
 namespace vl::testing {
@@ -160,35 +161,7 @@ TEST_F(UninstallSeamContract, ANullKeyRemovesTheWholeSection) {
 // The deletion is only recorded in the system's pending list, which is put back afterwards.
 class DeletionAtRestartContract : public ContractTest {
   protected:
-    static constexpr const char* kSessionManager =
-        "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const char* kPending = "PendingFileRenameOperations";
-
-    DeletionAtRestartContract() {
-        os::RegKey key = 0;
-        if (os::registry().openKey(os::kHkeyLocalMachine, kSessionManager, 0x20019, key) != 0)
-            return;
-        saved_.assign(65536, '\0');
-        std::uint32_t type = 0, size = static_cast<std::uint32_t>(saved_.size());
-        existed_ = os::registry().queryValue(key, kPending, type, saved_.data(), size) == 0;
-        saved_.resize(existed_ ? size : 0);
-        os::registry().closeKey(key);
-    }
-    ~DeletionAtRestartContract() override {
-        os::RegKey key = 0;
-        if (os::registry().openKey(os::kHkeyLocalMachine, kSessionManager, os::kKeyAllAccess,
-                                   key) != 0)
-            return;
-        if (existed_)
-            os::registry().setValue(key, kPending, os::kRegMultiSz, saved_.data(),
-                                    static_cast<std::uint32_t>(saved_.size()));
-        else
-            os::registry().deleteValue(key, kPending);
-        os::registry().closeKey(key);
-    }
-
-    bool existed_ = false;
-    std::string saved_;
+    SavedPendingRenames pending_;
 };
 
 TEST_F(DeletionAtRestartContract, IsAcceptedWithoutANewNameAndDeletesNothingNow) {

@@ -3,15 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_keys.h"
 #include "support/fake_test.h"
 #include "system/preinstall_checks.h"
 #include "ui/common_dialog.h"
 
 namespace vl::testing {
 namespace {
-
-constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr const char* kDrivers32 = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
 
 class CheckTest : public FakeTest {
   protected:

@@ -7,17 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/expected_keys.h"
 #include "support/fake_test.h"
 #include "system/pipe_driver.h"
 
 namespace vl::testing {
 namespace {
 
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kDrivers32 = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
-constexpr const char* kDescriptions =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
-constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr os::RegKey kHklm = os::kHkeyLocalMachine;
 
 // A driver file as the packages carry it: the marker once, NUL-terminated, among other bytes.

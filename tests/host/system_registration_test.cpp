@@ -3,16 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_keys.h"
 #include "support/fake_test.h"
 #include "system/registration.h"
 
 namespace vl::testing {
 namespace {
-
-constexpr const char* kUninstall =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kAppPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
 
 class RegistrationTest : public FakeTest {
   protected:

@@ -3,18 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_keys.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/driver_removal.h"
 #include "uninstall_support.h"
 
 namespace vl::testing {
 namespace {
-
-constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-constexpr const char* kDrivers32 = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
-constexpr const char* kDescriptions =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
 
 TEST(UninstallDriverCount, OneReferenceFewerAndNeverBelowNothing) {
     const struct {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_keys.h"
 #include "uninstall/registration_removal.h"
 #include "uninstall/registry_cleanup.h"
 #include "uninstall/shortcut_removal.h"
@@ -11,10 +12,6 @@
 namespace vl::testing {
 namespace {
 
-constexpr const char* kUninstall =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kAppPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
 constexpr const char* kProgram = "C:\\Program Files\\Velmora\\_vlunins.exe";
 
 class RegistrationRemovalTest : public UninstallTest {

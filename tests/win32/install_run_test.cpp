@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "install/installation_run.h"
+#include "support/expected_keys.h"
 #include "ui/installing_dialog.h"
 #include "win32/install_test_support.h"
 
@@ -14,14 +15,6 @@ namespace vl::testing {
 namespace {
 
 constexpr const char* kTarget = "C:\\Program Files\\Velmora";
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kUninstall =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-constexpr const char* kAppPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
-constexpr const char* kDrivers32 = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
-constexpr const char* kDescriptions =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
-constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 std::string ProgramsFolder() {
     char programs[MAX_PATH] = "";

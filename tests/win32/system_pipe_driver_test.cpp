@@ -1,18 +1,11 @@
 // The pipe driver in the prefix's real system directory, registry and profile files, first
 // installed and then installed again over the copy now in place.
+#include "support/expected_keys.h"
 #include "system/pipe_driver.h"
 #include "win32/system_test_support.h"
 
 namespace vl::testing {
 namespace {
-
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kDrivers32 = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";
-constexpr const char* kDescriptions =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc";
-constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr const char* kPending = "PendingFileRenameOperations";
 
 std::string DriverBytes(const std::string& tag) {
     return std::string("MZ\x90\0", 4) + tag + std::string("Velmora MIDI pipe driver\0", 25) +

@@ -1,14 +1,10 @@
 // Registration against the real registry: what lands there, with its types and lengths.
+#include "support/expected_keys.h"
 #include "system/registration.h"
 #include "win32/system_test_support.h"
 
 namespace vl::testing {
 namespace {
-
-constexpr const char* kUninstall =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-constexpr const char* kProduct = "SOFTWARE\\Kestrin\\Velmora";
-constexpr const char* kAppPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
 
 class RegistrationWin32Test : public SystemWin32Test {
   protected:
