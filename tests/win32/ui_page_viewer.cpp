@@ -25,76 +25,23 @@
 #include "ui/installing_dialog.h"
 #include "ui/license_page.h"
 #include "ui/setup_sequence.h"
+#include "viewer_handshake.h"
 
 namespace {
 
 using vl::os::DialogProc;
 
-std::string readyFile, closeFile;
-DialogProc pageProc = nullptr;
-int ticks = 0;
-
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// A third of a second after the dialog is up it has been painted; from then on the viewer only
-// waits for the script.
-bool Tick() {
-    if (++ticks == 3) {
-        HANDLE f = CreateFileA(readyFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        CloseHandle(f);
-    }
-    return ticks > 3 && Exists(closeFile);
-}
-
-std::intptr_t ModalProc(vl::os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                        std::intptr_t lParam) {
-    HWND page = static_cast<HWND>(window);
-    if (message == WM_TIMER) {
-        if (Tick()) EndDialog(page, 0);
-        return 1;
-    }
-    const std::intptr_t result = pageProc(window, message, wParam, lParam);
-    if (message == vl::os::kWmInitDialog) SetTimer(page, 1, 100, nullptr);
-    return result;
-}
-
 void RunModeless(const char* name) {
     HWND dialog = static_cast<HWND>(vl::os::windows().createDialog(
-        vl::State().instance, name, vl::State().backgroundWindow, pageProc));
-    if (pageProc == vl::InstallingProc) {
+        vl::State().instance, name, vl::State().backgroundWindow, viewer::shownProc));
+    if (viewer::shownProc == vl::InstallingProc) {
         SetDlgItemTextA(dialog, vl::kCopyingText, "Copying Modules\\Standard\\Oscillator.vmd");
         SetDlgItemTextA(dialog, vl::kTargetText, "to C:\\Program Files\\Velmora\\Modules");
         SendDlgItemMessageA(dialog, vl::kProgressBar, PBM_SETPOS, 40, 0);
     }
     ShowWindow(dialog, SW_SHOW);
-    SetTimer(nullptr, 0, 100, nullptr);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            if (Tick()) break;
-            continue;
-        }
-        if (!IsDialogMessageA(dialog, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+    viewer::PumpUntilClosed(dialog);
     DestroyWindow(dialog);
-}
-
-void RunBackgroundOnly() {
-    SetTimer(nullptr, 0, 100, nullptr);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.hwnd == nullptr) {
-            if (Tick()) break;
-            continue;
-        }
-        DispatchMessageA(&message);
-    }
 }
 
 // Sizes as the shipped packages might measure them, so that the totals read like a real run.
@@ -112,8 +59,8 @@ void SetPlausibleSizes() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc != 4) return 2;
     const std::string name = __argv[1];
-    readyFile = __argv[2];
-    closeFile = __argv[3];
+    viewer::readyFile = __argv[2];
+    viewer::closeFile = __argv[3];
 
     vl::os::Install(vl::os::Win32Services());
     vl::SetupState& state = vl::State();
@@ -143,14 +90,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         {"AskRestart", vl::ConfirmFreePageProc, true},
     };
     if (name == "Background") {
-        RunBackgroundOnly();
+        viewer::PumpUntilClosed(nullptr);
         return 0;
     }
     for (const Page& page : pages) {
         if (name != page.name) continue;
-        pageProc = page.proc;
+        viewer::shownProc = page.proc;
         if (page.modal)
-            vl::ShowPage(page.name, ModalProc);
+            vl::ShowPage(page.name, viewer::ModalProc);
         else
             RunModeless(page.name);
         return 0;

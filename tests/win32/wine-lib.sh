@@ -31,3 +31,27 @@ send_keys() {
 screenshot() {
     import -window root "$1"
 }
+
+# The colour of a pixel of a screenshot, as "r,g,b".
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# A dialog viewer (see viewer_handshake.h) shows the dialog NAME; once it is painted the screen
+# is photographed into SHOT and the viewer is closed: show_in_viewer VIEWER NAME SHOT.
+show_in_viewer() {
+    local viewer=$1 name=$2 shot=$3 pid
+    local ready=$VL_WINE_DIR/$name.ready close=$VL_WINE_DIR/$name.close
+    rm -f "$ready" "$close"
+    wine "$viewer" "$name" "$(winepath -w "$ready")" "$(winepath -w "$close")" &
+    pid=$!
+    for _ in $(seq 1 600); do
+        [ -e "$ready" ] && break
+        kill -0 $pid 2>/dev/null || fail "the viewer ended before showing $name"
+        sleep 0.1
+    done
+    [ -e "$ready" ] || fail "$name did not come up"
+    screenshot "$shot"
+    touch "$close"
+    wait $pid || fail "the viewer failed for $name"
+}

@@ -1,0 +1,60 @@
+// What a dialog viewer shares with the script that photographs it (show_in_viewer in
+// wine-lib.sh): a third of a second after the dialog is up, when it has been painted, the
+// viewer creates the ready file; it ends once the script has created the close file.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace viewer {
+
+inline std::string readyFile, closeFile;
+inline vl::os::DialogProc shownProc = nullptr;  // the procedure ModalProc hands messages to
+inline int ticks = 0;
+
+inline bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Called every 100 ms while the dialog is up; true once the viewer is to end.
+inline bool Tick() {
+    if (++ticks == 3)
+        CloseHandle(CreateFileA(readyFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    return ticks > 3 && Exists(closeFile);
+}
+
+// The procedure to show a modal dialog with: shownProc's, ended by the handshake.
+inline std::intptr_t ModalProc(vl::os::WindowHandle window, std::uint32_t message,
+                               std::uintptr_t wParam, std::intptr_t lParam) {
+    HWND page = static_cast<HWND>(window);
+    if (message == WM_TIMER) {
+        if (Tick()) EndDialog(page, 0);
+        return 1;
+    }
+    const std::intptr_t result = shownProc(window, message, wParam, lParam);
+    if (message == vl::os::kWmInitDialog) SetTimer(page, 1, 100, nullptr);
+    return result;
+}
+
+// The thread's messages, through the modeless dialog when there is one, until the handshake
+// ends.
+inline void PumpUntilClosed(HWND dialog) {
+    SetTimer(nullptr, 0, 100, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == nullptr) {
+            if (Tick()) return;
+            continue;
+        }
+        if (dialog != nullptr && IsDialogMessageA(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace viewer
