@@ -48,10 +48,5 @@ e2e_keys alt+n
 e2e_wait_page "$E2E_ABOUT"
 e2e_expect_text 104 "Don't install"
 e2e_shot about-to-install-without-examples
-e2e_keys alt+x
-e2e_wait_page "$E2E_LEAVE"
-e2e_keys Return
-e2e_wait_page "$E2E_NOT_COMPLETE"
-e2e_keys Return
-e2e_wait_exit
+e2e_exit_setup
 e2e_verify_nothing_installed

@@ -9,12 +9,7 @@ e2e_init "$@"
 cancel_question="text=The Velmora setup is not complete.\\nAre you sure you want to cancel the setup process?"
 
 e2e_fresh_prefix cancel-install
-e2e_start nt
-e2e_wait_page "$E2E_WELCOME"
-e2e_keys Return
-e2e_wait_page "$E2E_LICENSE"
-e2e_keys alt+a
-e2e_wait_page "$E2E_CUSTOMIZE"
+e2e_start_to_customize nt
 e2e_click 105 # Skins off
 e2e_wait_page "$E2E_CUSTOMIZE"
 e2e_expect_field 105 checked 0
@@ -38,12 +33,7 @@ e2e_expect_text 100 Install
 e2e_shot about-to-install-after-cancel
 target=$WINEPREFIX/drive_c/Program\ Files/Velmora
 [ -z "$(find "$target" -type f 2>/dev/null)" ] || fail "left after the cancel: $(find "$target" -type f)"
-e2e_keys alt+x
-e2e_wait_page "$E2E_LEAVE"
-e2e_keys Return
-e2e_wait_page "$E2E_NOT_COMPLETE"
-e2e_keys Return
-e2e_wait_exit
+e2e_exit_setup
 [ -z "$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora')" ] ||
     fail "a Start-menu folder Velmora exists"
 ! wine reg query 'HKCU\SOFTWARE\Kestrin\Velmora' >/dev/null 2>&1 || fail "the product key exists"

@@ -17,6 +17,9 @@
 #   e2e_wait_page MARKER                     waits until the front window shows the text
 #   e2e_keys KEY...  /  e2e_click ID         the keyboard, or the mouse on a control of the front
 #                                            window
+#   e2e_start_to_customize nt|9x             setup.exe started and led to the Customize page
+#   e2e_exit_setup                           "E&xit Setup" on the page in front, Yes, and OK to
+#                                            "Installation was not complete": the program ended
 #   e2e_install_full nt|9x [FOLDER]          a whole installation through every page, declining
 #                                            the restart
 #   e2e_verify_install nt|9x FOLDER [N]      files, times, log, registry, shortcuts and driver
@@ -367,6 +370,25 @@ e2e_required_k() {
         total=$((total + (size + 32767) / 32768 * 32768))
     done <"$E2E_LISTING"
     echo $((total / 1024))
+}
+
+# setup.exe started, Welcome proceeded and the licence accepted: the Customize page is up.
+e2e_start_to_customize() {
+    e2e_start "$1"
+    e2e_wait_page "$E2E_WELCOME"
+    e2e_keys Return
+    e2e_wait_page "$E2E_LICENSE"
+    e2e_keys alt+a
+    e2e_wait_page "$E2E_CUSTOMIZE"
+}
+
+e2e_exit_setup() {
+    e2e_keys alt+x
+    e2e_wait_page "$E2E_LEAVE"
+    e2e_keys Return
+    e2e_wait_page "$E2E_NOT_COMPLETE"
+    e2e_keys Return
+    e2e_wait_exit
 }
 
 # A whole installation through every page with the keyboard and the mouse, into FOLDER when

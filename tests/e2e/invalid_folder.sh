@@ -9,12 +9,7 @@ set -euo pipefail
 e2e_init "$@"
 
 e2e_fresh_prefix invalid-folder
-e2e_start nt
-e2e_wait_page "$E2E_WELCOME"
-e2e_keys Return
-e2e_wait_page "$E2E_LICENSE"
-e2e_keys alt+a
-e2e_wait_page "$E2E_CUSTOMIZE"
+e2e_start_to_customize nt
 e2e_keys Return
 e2e_wait_page "$E2E_DIRECTORY"
 e2e_click 100
@@ -37,10 +32,5 @@ e2e_wait_page "text=Available on C:"
 e2e_keys alt+n
 e2e_wait_page "$E2E_ABOUT"
 e2e_expect_text 200 "Install to: c:/Apps/Velmora"
-e2e_keys alt+x
-e2e_wait_page "$E2E_LEAVE"
-e2e_keys Return
-e2e_wait_page "$E2E_NOT_COMPLETE"
-e2e_keys Return
-e2e_wait_exit
+e2e_exit_setup
 e2e_verify_nothing_installed

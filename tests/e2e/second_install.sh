@@ -13,12 +13,7 @@ e2e_fresh_prefix second-install
 e2e_install_full nt "$folder"
 e2e_verify_install nt "$folder" 1
 
-e2e_start nt
-e2e_wait_page "$E2E_WELCOME"
-e2e_keys Return
-e2e_wait_page "$E2E_LICENSE"
-e2e_keys alt+a
-e2e_wait_page "$E2E_CUSTOMIZE"
+e2e_start_to_customize nt
 e2e_keys Return
 e2e_wait_page "$E2E_DIRECTORY"
 e2e_expect_text 100 'C:\\Synth\\Velmora' # the stored folder
