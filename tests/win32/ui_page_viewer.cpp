@@ -57,12 +57,8 @@ void SetPlausibleSizes() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (__argc != 4) return 2;
-    const std::string name = __argv[1];
-    viewer::readyFile = __argv[2];
-    viewer::closeFile = __argv[3];
-
-    vl::os::Install(vl::os::Win32Services());
+    std::string name;
+    if (!viewer::Start(name)) return 2;
     vl::SetupState& state = vl::State();
     state.uiThreadId = GetCurrentThreadId();
     state.instance = instance;

@@ -34,11 +34,8 @@ void RunProgress() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (__argc != 4) return 2;
-    const std::string name = __argv[1];
-    viewer::readyFile = __argv[2];
-    viewer::closeFile = __argv[3];
-    vl::os::Install(vl::os::Win32Services());
+    std::string name;
+    if (!viewer::Start(name)) return 2;
     vl::State().instance = instance;
     vl::PrepareUninstallerState();
     InitCommonControls();

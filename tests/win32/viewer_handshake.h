@@ -9,12 +9,24 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_platform.h"
 
 namespace viewer {
 
 inline std::string readyFile, closeFile;
 inline vl::os::DialogProc shownProc = nullptr;  // the procedure ModalProc hands messages to
 inline int ticks = 0;
+
+// Reads the command line "NAME READY_FILE CLOSE_FILE" and installs the real platform; false
+// for any other command line.
+inline bool Start(std::string& name) {
+    if (__argc != 4) return false;
+    name = __argv[1];
+    readyFile = __argv[2];
+    closeFile = __argv[3];
+    vl::os::Install(vl::os::Win32Services());
+    return true;
+}
 
 inline bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
