@@ -1,5 +1,5 @@
-// The start-up check of every package: found, accepted, its checksum right, its file table
-// measured into the component's sizes.
+// The start-up check of every package: found, accepted, its checksum right, its header sound
+// and its file table measured into the component's sizes.
 #include "catalogue/component_catalogue.h"
 #include "package/package_view.h"
 #include "runtime/internal_error.h"
@@ -26,8 +26,13 @@ int VerifyAllPackages() {
                 view.release();
                 return 0;
             }
+            // A header that the extraction would refuse, a name that would leave the target
+            // folder among its faults, is found here, before anything is written.
             PackageSummary summary;
-            view.summarize(summary, kClusterSize);
+            if (view.summarize(summary, kClusterSize) == 0) {
+                view.release();
+                return 0;
+            }
             sizes.clusterBytes += summary.clusterBytes;
             sizes.contentBytes += summary.contentBytes;
             if (summary.longestName > sizes.longestName) sizes.longestName = summary.longestName;

@@ -109,10 +109,9 @@ int Extract(const PackageView& view, void** buffer) {
     HeaderReader reader(view.data, view.size);
     std::int32_t folderCount = 0;
     std::int32_t fileCount = 0;
-    // The counts' reader takes a negative folder count for none; no intact package has one, so
-    // here it marks a damaged header.
-    if (!ReadPackageCounts(reader, folderCount, fileCount) || folderCount < 0)
-        return kExtractCorrupt;
+    // The entries' readers refuse a name that would leave the target folder, so every path
+    // below is made from a checked name.
+    if (!ReadPackageCounts(reader, folderCount, fileCount)) return kExtractCorrupt;
     if (const int result = MakeFolders(reader, folderCount)) return result;
     if (const int result = ReadFileTable(reader, fileCount, buffer == nullptr)) return result;
     State().writeFailed = 0;

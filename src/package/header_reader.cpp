@@ -47,24 +47,27 @@ int HeaderReader::readUint64(std::uint64_t& value) {
 int ReadPackageCounts(HeaderReader& reader, std::int32_t& folderCount, std::int32_t& fileCount) {
     reader.readInt32(folderCount);
     reader.readInt32(fileCount);
-    return reader.failed == 0 && fileCount >= 0 ? 1 : 0;
+    return reader.failed == 0 && folderCount >= 0 && fileCount >= 0 ? 1 : 0;
 }
 
 namespace {
 
-int ReadName(HeaderReader& reader, std::int32_t& nameLength, char* name) {
+// Names are judged where they are read, so that no caller can take one unchecked.
+int ReadName(HeaderReader& reader, std::int32_t& nameLength, char* name, NameFault& fault) {
     name[0] = '\0';
+    fault = NameFault::kNameFine;
     if (!reader.readInt32(nameLength)) return 0;
     if (nameLength < 0 || nameLength > kMaxNameLength) return 0;
     if (!reader.read(name, nameLength)) return 0;
     name[nameLength] = '\0';
-    return 1;
+    fault = CheckPackageName(name, nameLength);
+    return fault == NameFault::kNameFine ? 1 : 0;
 }
 
 }  // namespace
 
 int ReadFolderEntry(HeaderReader& reader, FolderEntry& entry) {
-    return ReadName(reader, entry.nameLength, entry.name);
+    return ReadName(reader, entry.nameLength, entry.name, entry.nameFault);
 }
 
 int ReadFileEntry(HeaderReader& reader, FileEntry& entry) {
@@ -72,7 +75,7 @@ int ReadFileEntry(HeaderReader& reader, FileEntry& entry) {
     reader.readUint32(entry.checksum);
     reader.readUint64(entry.fileTime);
     if (reader.failed) return 0;
-    return ReadName(reader, entry.nameLength, entry.name);
+    return ReadName(reader, entry.nameLength, entry.name, entry.nameFault);
 }
 
 }  // namespace vl

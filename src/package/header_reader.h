@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "package/package_layout.h"
+#include "package/package_names.h"
 
 namespace vl {
 
@@ -25,13 +26,14 @@ struct HeaderReader {
     int failed = 0;
 };
 
-// The two counts after the checksum. 0 when they are cut short or the file count is negative;
-// a folder count of 0 or less means that no folder entries follow.
+// The two counts after the checksum. 0 when they are cut short or either count is negative: no
+// package is written with a negative count, so every reader takes one for damage.
 int ReadPackageCounts(HeaderReader& reader, std::int32_t& folderCount, std::int32_t& fileCount);
 
 struct FolderEntry {
     std::int32_t nameLength = 0;
     char name[kNameBufferBytes] = {};  // zero-terminated
+    NameFault nameFault = NameFault::kNameFine;
 };
 
 struct FileEntry {
@@ -40,9 +42,12 @@ struct FileEntry {
     std::uint64_t fileTime = 0;  // FILETIME, 100 ns since 1601, UTC
     std::int32_t nameLength = 0;
     char name[kNameBufferBytes] = {};  // zero-terminated
+    NameFault nameFault = NameFault::kNameFine;
 };
 
-// One entry each; 0 when the entry is cut short or its name length lies outside 0 to 259.
+// One entry each; 0 when the entry is cut short, its name length lies outside 0 to 259, or its
+// name breaks the rule of package names. A refused name is still read in full, with its fault,
+// so that the header after it can be walked and the name shown; nothing may use it as a path.
 int ReadFolderEntry(HeaderReader& reader, FolderEntry& entry);
 int ReadFileEntry(HeaderReader& reader, FileEntry& entry);
 

@@ -68,7 +68,7 @@ int PackageView::checksumMatches() const {
                : 0;
 }
 
-void PackageView::summarize(PackageSummary& summary, std::int32_t clusterSize) const {
+int PackageView::summarize(PackageSummary& summary, std::int32_t clusterSize) const {
     if (clusterSize <= 0) InternalError(kSourceFile, 522);
     summary.contentBytes = 0;
     summary.clusterBytes = 0;
@@ -78,11 +78,10 @@ void PackageView::summarize(PackageSummary& summary, std::int32_t clusterSize) c
     HeaderReader reader(data, size);
     std::int32_t folderCount = 0;
     std::int32_t fileCount = 0;
-    reader.readInt32(folderCount);
-    reader.readInt32(fileCount);
+    if (!ReadPackageCounts(reader, folderCount, fileCount)) return 0;
     FolderEntry folder;
-    for (std::int32_t i = 0; i < folderCount && !reader.failed; ++i)
-        if (!ReadFolderEntry(reader, folder)) return;
+    for (std::int32_t i = 0; i < folderCount; ++i)
+        if (!ReadFolderEntry(reader, folder)) return 0;
 
     // The sums are 32-bit, as the file table's own fields; they are formed unsigned so that a
     // forged size cannot overflow a signed value.
@@ -90,14 +89,20 @@ void PackageView::summarize(PackageSummary& summary, std::int32_t clusterSize) c
     std::uint32_t content = 0;
     std::uint32_t clusters = 0;
     FileEntry file;
-    for (std::int32_t i = 0; i < fileCount && !reader.failed; ++i) {
-        if (!ReadFileEntry(reader, file)) break;
+    int sound = 1;
+    for (std::int32_t i = 0; i < fileCount; ++i) {
+        // The extraction counts a file's bytes in a signed 32-bit number.
+        if (!ReadFileEntry(reader, file) || file.size > kMaxFileSize) {
+            sound = 0;
+            break;
+        }
         content += file.size;
         clusters += (cluster + file.size - 1) / cluster * cluster;
         if (file.nameLength > summary.longestName) summary.longestName = file.nameLength;
     }
     summary.contentBytes = static_cast<std::int32_t>(content);
     summary.clusterBytes = static_cast<std::int32_t>(clusters);
+    return sound;
 }
 
 }  // namespace vl

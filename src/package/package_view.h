@@ -37,9 +37,11 @@ struct PackageView {
 
     // 1 when the stored package checksum equals the Crc32 of the bytes from offset 8 on.
     int checksumMatches() const;
-    // Measures the file table. It never reads outside the package: the walk stops at an entry
-    // that is cut short or has a name length outside 0 to 259, with the totals so far.
-    void summarize(PackageSummary& summary, std::int32_t clusterSize) const;
+    // Measures the file table; 1 when the whole header is sound, as the extraction will read
+    // it: counts that are not negative, every entry whole, every name one the rule of package
+    // names accepts. It never reads outside the package: the walk stops at the first fault,
+    // with the totals so far, and gives 0.
+    int summarize(PackageSummary& summary, std::int32_t clusterSize) const;
 
     os::ResourceHandle resource = nullptr;  // what release gives back
     const std::uint8_t* data = nullptr;     // null when the view holds no package

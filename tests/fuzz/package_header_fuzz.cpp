@@ -1,5 +1,6 @@
 // A package's acceptance, checksum, summary and header walk over any bytes: none of them may read
-// outside the package, and the summary must agree with the walk.
+// outside the package, and the summary must agree with the walk, on the totals and on whether
+// the header is sound.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,23 +19,27 @@ void Walk(const std::uint8_t* bytes, std::int32_t size) {
     if (view.data == nullptr) return;
     view.checksumMatches();
     vl::PackageSummary summary;
-    view.summarize(summary, 32768);
+    const int sound = view.summarize(summary, 32768);
 
+    // The summary calls a header sound exactly when the extraction's walk gets through it.
     vl::HeaderReader reader(view.data, view.size);
     std::int32_t folders = 0, files = 0;
-    if (!vl::ReadPackageCounts(reader, folders, files)) return;
+    bool walked = vl::ReadPackageCounts(reader, folders, files) != 0;
     vl::FolderEntry folder;
-    for (std::int32_t i = 0; i < folders; ++i)
-        if (!vl::ReadFolderEntry(reader, folder)) return;
+    for (std::int32_t i = 0; walked && i < folders; ++i)
+        walked = vl::ReadFolderEntry(reader, folder) != 0;
     std::uint32_t content = 0;
     std::int32_t longest = 0;
     vl::FileEntry file;
-    for (std::int32_t i = 0; i < files; ++i) {
-        if (!vl::ReadFileEntry(reader, file)) return;
+    for (std::int32_t i = 0; walked && i < files; ++i) {
+        walked = vl::ReadFileEntry(reader, file) != 0 && file.size <= vl::kMaxFileSize;
+        if (!walked) break;
         content += file.size;
         if (file.nameLength > longest) longest = file.nameLength;
     }
     VL_FUZZ_CHECK(reader.cursor <= reader.end);
+    VL_FUZZ_CHECK(sound == (walked ? 1 : 0));
+    if (!walked) return;
     VL_FUZZ_CHECK(summary.contentBytes == static_cast<std::int32_t>(content));
     VL_FUZZ_CHECK(summary.longestName == longest);
 }

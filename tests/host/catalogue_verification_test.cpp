@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "catalogue/component_catalogue.h"
+#include "package/crc32.h"
 #include "package/package_layout.h"
+#include "package_name_cases.h"
 #include "support/fake_test.h"
 #include "tools/vlpack/package_writer.h"
 
@@ -194,6 +196,42 @@ TEST_F(CatalogueVerificationTest, ARefusedPackageFailsTheVerification) {
         EXPECT_EQ(SizesOf(kAlwaysInstalledComponent).contentBytes, 3072 + 53);
         EXPECT_EQ(platform.resources.outstandingLoads(), 0);
     }
+}
+
+// A header the extraction would refuse fails at start-up, though its checksum is right: a name
+// that could leave the target folder, as a folder or as a file, and a negative folder count.
+TEST_F(CatalogueVerificationTest, AnUnsoundHeaderWithARightChecksumFailsTheVerification) {
+    auto reseal = [](std::string& bytes) {
+        StoreLe32(&bytes[kPackageChecksumOffset],
+                  Crc32::compute(bytes.data() + kChecksummedFromOffset,
+                                 static_cast<std::int32_t>(bytes.size()) - kChecksummedFromOffset));
+    };
+    std::vector<std::pair<std::string, std::string>> forged;  // what, the bytes of package 601
+    for (const BadName& bad : BadPackageNames()) {
+        forged.push_back({"folder " + bad.name, Package({{"Skins", "Skins\\Classic", bad.name},
+                                                         {{"Skins\\Classic\\skin.ini", 1200}}})});
+        forged.push_back(
+            {"file " + bad.name, Package({{"Skins", "Skins\\Classic"},
+                                          {{"Skins\\Classic\\skin.ini", 1200}, {bad.name, 10}}})});
+    }
+    std::string negative = bytes(601);
+    StoreLe32(&negative[kFolderCountOffset], 0xFFFFFFFFu);
+    reseal(negative);
+    forged.push_back({"negative folder count", negative});
+    for (const auto& [what, package] : forged) {
+        SCOPED_TRACE(what);
+        ResetCatalogueForTesting();
+        fake.resources.lookups.clear();
+        const std::string intact = bytes(601);
+        bytes(601) = package;
+        EXPECT_EQ(VerifyAllPackages(), 0);
+        EXPECT_EQ(fake.resources.lookups.back(), 601);
+        expectSizes(6, {0, 0, 0});
+        EXPECT_EQ(fake.resources.outstandingLoads(), 0);
+        bytes(601) = intact;
+    }
+    ResetCatalogueForTesting();
+    EXPECT_EQ(VerifyAllPackages(), 1);
 }
 
 // Folders alone add no bytes, no clusters and no name length, however long their names.

@@ -12,6 +12,7 @@
 #include "install/file_sink.h"
 #include "install/memory_sink.h"
 #include "install_test_packages.h"
+#include "package_name_cases.h"
 #include "package_test_support.h"
 #include "runtime/memory.h"
 #include "ui/installing_dialog.h"
@@ -302,6 +303,37 @@ TEST_F(ExtractTest, DamagedPackagesAreCorruptAndEmptyTheFileTable) {
     }
     EXPECT_TRUE(fake.windows.boxes.empty());
     EXPECT_EQ(fake.faults.callCount("openStream"), 0);
+}
+
+TEST_F(ExtractTest, ANameThatCouldLeaveTheTargetFolderIsCorruptAndReachesNoFile) {
+    fake.files.makeFolder("C:\\Program Files");
+    fake.files.makeFolder("C:\\windows\\system32");
+    const Disk before = Snapshot(fake.files, "C:\\");
+    for (const BadName& bad : BadPackageNames()) {
+        SCOPED_TRACE(bad.name);
+        // The name as the first folder, as a folder after a good one, as a file after a good
+        // one; in file mode and in memory mode.
+        serve({300, {bad.name}, {}});
+        EXPECT_EQ(ExtractPackage(300, nullptr), kExtractCorrupt);
+        serve({301, {"Skins", bad.name}, {}});
+        EXPECT_EQ(ExtractPackage(301, nullptr), kExtractCorrupt);
+        serve({302, {"Skins"}, {{"Skins\\good.ini", "1"}, {bad.name, "2"}}});
+        EXPECT_EQ(ExtractPackage(302, nullptr), kExtractCorrupt);
+        serve({303, {}, {{bad.name, "licence"}}});
+        void* buffer = nullptr;
+        EXPECT_EQ(ExtractPackage(303, &buffer), kExtractCorrupt);
+        EXPECT_EQ(buffer, nullptr);
+        EXPECT_EQ(TheFileTable().count, 0);
+    }
+    // Only the good folder that came before a bad entry, and no file at all.
+    Disk expected = before;
+    expected["C:\\T\\Skins\\"] = {};
+    EXPECT_EQ(Differences(expected, Snapshot(fake.files, "C:\\")), std::vector<std::string>{});
+    EXPECT_EQ(fake.faults.callCount("openStream"), 0);
+    for (const LoggedEntry& entry : LogEntries())
+        EXPECT_EQ(entry.path, "C:\\T\\Skins");
+    EXPECT_TRUE(fake.windows.boxes.empty());
+    EXPECT_EQ(fake.resources.outstandingLoads(), 0);
 }
 
 TEST_F(ExtractTest, APathBeyond259CharactersStopsTheExtraction) {

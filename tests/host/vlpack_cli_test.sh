@@ -85,6 +85,16 @@ printf '\x55' | dd of="$work/bad.bin" bs=1 seek=200 conv=notrunc status=none
 expect_failure "bad.bin" "package checksum" -- "$vlpack" verify "$work/bad.bin"
 expect_failure "nothing extracted" -- "$vlpack" extract "$work/bad.bin" -C "$work/badout"
 [ -e "$work/badout" ] && fail "a damaged package was extracted"
+# A name that leaves the folder, with the checksum made right: the setup refuses such a
+# package, and so does every command that reads one.
+perl "$source_dir/tests/e2e/forge_package_name.pl" "$work/p200.bin" 'Standard\Osc\saw.vmd' \
+    '..\..\..\..\evil.vmd' "$work/forged.bin"
+for command in verify list; do
+    expect_failure "forged.bin" "'..\..\..\..\evil.vmd'" "'..' component" -- \
+        "$vlpack" "$command" "$work/forged.bin"
+done
+expect_failure "nothing extracted" -- "$vlpack" extract "$work/forged.bin" -C "$work/forgedout"
+[ -e "$work/forgedout" ] && fail "a package with a forged name was extracted"
 head -c 100 "$work/p200.bin" >"$work/short.bin"
 expect_failure "short.bin" "differs from its size" -- "$vlpack" verify "$work/short.bin"
 expect_failure "missing.bin" -- "$vlpack" verify "$work/missing.bin"

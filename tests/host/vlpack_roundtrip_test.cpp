@@ -7,8 +7,10 @@
 #include "package/crc32.h"
 #include "package/package_layout.h"
 #include "package/package_view.h"
+#include "package_name_cases.h"
 #include "package_samples.h"
 #include "support/fake_test.h"
+#include "tools/vlpack/names.h"
 #include "tools/vlpack/package_reader.h"
 #include "tools/vlpack/package_writer.h"
 #include "tools/vlpack/parse.h"
@@ -171,6 +173,42 @@ TEST_F(VlpackRoundTripTest, TheReaderNamesEachFault) {
     const std::string shorter = forged([&](std::vector<std::uint8_t>& b) { b[entry] -= 1; });
     EXPECT_NE(shorter.find("the stream holds 5000 bytes, the files 4999"), std::string::npos)
         << shorter;
+}
+
+// The tool judges a package's names by the setup's rule, so that what it calls intact the setup
+// accepts: a forged package (its checksum right) is damaged for verify and list alike, and each
+// refused name is told with its entry. A negative folder count is damage as well.
+TEST_F(VlpackRoundTripTest, TheReaderCallsAPackageWithARefusedNameOrCountDamaged) {
+    for (const BadName& bad : BadPackageNames()) {
+        SCOPED_TRACE(bad.name);
+        PackageContents asFolder;
+        asFolder.folders = {"Skins", bad.name};
+        PackageContents asFile = OneFile(SampleText(100, 7));
+        asFile.files.push_back({bad.name, SampleText(10, 8), 0x01C0FFEE12345678ull});
+        for (const PackageContents* contents : {&asFolder, &asFile}) {
+            const std::vector<std::uint8_t> bytes = pack::WritePackage(*contents, PackMode::kFast);
+            for (bool decode : {true, false}) {
+                const pack::DecodedPackage decoded = pack::ReadPackageBytes(bytes, decode);
+                ASSERT_EQ(decoded.problems.size(), 1u);
+                const std::string& problem = decoded.problems[0];
+                EXPECT_EQ(problem.rfind(contents == &asFolder ? "header: folder entry 2 '"
+                                                              : "header: file entry 2 '",
+                                        0),
+                          0u)
+                    << problem;
+                EXPECT_NE(problem.find("': " + pack::NameProblem(bad.name)), std::string::npos)
+                    << problem;
+            }
+        }
+    }
+    PackageContents good;
+    good.folders = {"Skins"};
+    std::vector<std::uint8_t> negative = pack::WritePackage(good, PackMode::kFast);
+    StoreLe32(negative.data() + kFolderCountOffset, 0xFFFFFFFFu);
+    StoreLe32(negative.data() + 4,
+              Crc32::compute(negative.data() + 8, static_cast<std::int32_t>(negative.size()) - 8));
+    EXPECT_EQ(pack::ReadPackageBytes(negative, true).problems,
+              std::vector<std::string>{"header: negative folder count -1"});
 }
 
 TEST_F(VlpackRoundTripTest, TheDefaultModePacksTighterThanTheFastOne) {

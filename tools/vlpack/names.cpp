@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "package/package_layout.h"
+#include "package/package_names.h"
 
 namespace vl::pack {
 namespace {
@@ -38,20 +39,6 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
-}
-
-bool IsDeviceName(std::string component) {
-    const std::size_t dot = component.find('.');
-    if (dot != std::string::npos) component.resize(dot);
-    while (!component.empty() && component.back() == ' ')
-        component.pop_back();
-    for (char& c : component)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (component == "CON" || component == "PRN" || component == "AUX" || component == "NUL")
-        return true;
-    return component.size() == 4 &&
-           (component.compare(0, 3, "COM") == 0 || component.compare(0, 3, "LPT") == 0) &&
-           component[3] >= '1' && component[3] <= '9';
 }
 
 }  // namespace
@@ -106,31 +93,34 @@ std::string AnsiToUtf8(const std::string& ansi) {
 }
 
 std::string NameProblem(const std::string& name) {
-    if (name.empty()) return "the name is empty";
+    // A name longer than any package holds is told as such, before its length is narrowed.
     if (name.size() > static_cast<std::size_t>(kMaxNameLength))
         return "the name has " + std::to_string(name.size()) + " bytes, more than 259";
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t end = name.find('\\', begin);
-        const std::string component =
-            name.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        if (component.empty()) return "the name has an empty component";
-        if (component == "." || component == "..")
-            return "the name has a '" + component + "' component";
-        for (char c : component) {
-            const auto byte = static_cast<std::uint8_t>(c);
-            if (byte < 0x20) return "the name holds a control character";
-            if (c == ':') return "the name holds a colon (a drive or a stream)";
-            if (c == '/' || c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*')
-                return std::string("the name holds the character '") + c + "'";
-        }
-        if (component.back() == '.' || component.back() == ' ')
+    switch (CheckPackageName(name.data(), static_cast<std::int32_t>(name.size()))) {
+        case NameFault::kNameFine:
+            return {};
+        case NameFault::kEmpty:
+            return "the name is empty";
+        case NameFault::kTooLong:
+            return "the name has more than 259 bytes";
+        case NameFault::kEmptyComponent:
+            return "the name has an empty component";
+        case NameFault::kDotComponent:
+            return "the name has a '.' or '..' component";
+        case NameFault::kControlCharacter:
+            return "the name holds a control character";
+        case NameFault::kColon:
+            return "the name holds a colon (a drive or a stream)";
+        case NameFault::kSlash:
+            return "the name holds the character '/'";
+        case NameFault::kReservedCharacter:
+            return "the name holds one of the characters < > \" | ? *";
+        case NameFault::kTrailingDotOrSpace:
             return "a component of the name ends with a dot or a space";
-        if (IsDeviceName(component)) return "'" + component + "' names a device on Windows";
-        if (end == std::string::npos) break;
-        begin = end + 1;
+        case NameFault::kDeviceName:
+            return "a component of the name names a device on Windows";
     }
-    return {};
+    return "the name is refused";
 }
 
 std::string FoldCase(const std::string& ansi) {

@@ -9,6 +9,7 @@
 #include "package/lz_decoder.h"
 #include "package/package_layout.h"
 #include "package/package_view.h"
+#include "tools/vlpack/names.h"
 #include "tools/vlpack/stream_writer.h"
 
 namespace vl::pack {
@@ -37,6 +38,29 @@ std::string Hex(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", value);
     return text;
+}
+
+std::string CountsProblem(const HeaderReader& reader, std::int32_t folders, std::int32_t files) {
+    if (reader.failed) return "header: cut short before its two counts";
+    if (folders < 0) return "header: negative folder count " + std::to_string(folders);
+    return "header: negative file count " + std::to_string(files);
+}
+
+// A name the setup refuses, with why; its control characters spelled out, so that a forged name
+// cannot play tricks on the terminal.
+std::string NamedProblem(const char* kind, std::int32_t index, const std::string& name) {
+    std::string shown;
+    for (char c : AnsiToUtf8(name)) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+        shown += escaped;
+    }
+    return std::string("header: ") + kind + " entry " + std::to_string(index + 1) + " '" + shown +
+           "': " + NameProblem(name);
 }
 
 }  // namespace
@@ -73,22 +97,24 @@ DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool dec
     std::int32_t folderCount = 0;
     std::int32_t fileCount = 0;
     if (!ReadPackageCounts(reader, folderCount, fileCount)) {
-        result.problems.push_back("header: negative file count " + std::to_string(fileCount));
+        result.problems.push_back(CountsProblem(reader, folderCount, fileCount));
         return result;
     }
     FolderEntry folder;
     for (std::int32_t i = 0; i < folderCount; ++i) {
-        if (!ReadFolderEntry(reader, folder)) {
+        if (!ReadFolderEntry(reader, folder) && folder.nameFault == NameFault::kNameFine) {
             result.problems.push_back("header: folder entry " + std::to_string(i + 1) +
                                       " is cut short or its name length lies outside 0 to 259");
             return result;
         }
         result.folders.emplace_back(folder.name, static_cast<std::size_t>(folder.nameLength));
+        if (folder.nameFault != NameFault::kNameFine)
+            result.problems.push_back(NamedProblem("folder", i, result.folders.back()));
     }
     FileEntry file;
     std::uint64_t total = 0;
     for (std::int32_t i = 0; i < fileCount; ++i) {
-        if (!ReadFileEntry(reader, file)) {
+        if (!ReadFileEntry(reader, file) && file.nameFault == NameFault::kNameFine) {
             result.problems.push_back("header: file entry " + std::to_string(i + 1) +
                                       " is cut short or its name length lies outside 0 to 259");
             return result;
@@ -99,6 +125,8 @@ DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool dec
         entry.checksum = file.checksum;
         entry.fileTime = file.fileTime;
         total += file.size;
+        if (file.nameFault != NameFault::kNameFine)
+            result.problems.push_back(NamedProblem("file", i, entry.name));
         if (file.size > kMaxFileSize)
             result.problems.push_back("file '" + entry.name + "': size of 2^31 bytes or more");
         result.files.push_back(std::move(entry));
