@@ -8,9 +8,18 @@
 namespace vl {
 
 int OfferRestart() {
-    // Only the user's "&Restart Now" restarts: a dialog that could not even be shown (-1) is no
-    // consent.
-    return ShowPage("AskRestart", ConfirmFreePageProc) == kPageNext ? 1 : 0;
+    const int code = ShowPage("AskRestart", ConfirmFreePageProc);
+    if (code != kPageNotShown) return code == kPageNext ? 1 : 0;
+    // A restart that is needed is always offered: when the dialog cannot be shown (its owner is
+    // gone), a question without an owner asks instead. The words fit the setup and the
+    // uninstaller alike, which share this offer. Only the user's Yes restarts: a question that
+    // cannot be shown at all is no consent.
+    return ShowMessage(nullptr,
+                       "The computer needs to restart in order to complete the changes to "
+                       "Velmora.\n\nRestart now?",
+                       os::kMbYesNo | os::kMbTaskModal) == os::kIdYes
+               ? 1
+               : 0;
 }
 
 void RestartSystem() {

@@ -1,6 +1,6 @@
 // The full-screen window behind every dialog of the setup: a blue gradient with three line
-// figures and the product title. It owns every page, dialog and message box, cannot be moved
-// or resized, and repaints its whole picture whenever it is asked to.
+// figures and the product title. It owns every page, dialog and message box, cannot be moved,
+// resized or closed by the user, and repaints its whole picture whenever it is asked to.
 #pragma once
 
 namespace vl {

@@ -139,6 +139,14 @@ LRESULT CALLBACK BackgroundWndProc(HWND window, UINT message, WPARAM wParam, LPA
             // z-order and visibility still pass.
             reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOSIZE | SWP_NOMOVE;
             return 0;
+        case WM_CLOSE:
+            // The window owns every page and message of the setup: closing it (Alt+F4 while
+            // the splash or the Installing dialog leaves it enabled) would take them all
+            // along. Only the setup's own end destroys it, with DestroyWindow.
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
+            return DefWindowProcA(window, message, wParam, lParam);
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }

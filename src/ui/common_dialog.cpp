@@ -7,8 +7,16 @@
 namespace vl {
 
 int ShowPage(const char* templateName, os::DialogProc proc) {
-    return static_cast<int>(
-        os::windows().showDialog(State().instance, templateName, State().backgroundWindow, proc));
+    const std::intptr_t code =
+        os::windows().showDialog(State().instance, templateName, State().backgroundWindow, proc);
+    return code <= 0 ? kPageNotShown : static_cast<int>(code);
+}
+
+int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags) {
+    os::Windows& windows = os::windows();
+    const int answer = windows.messageBox(owner, text, State().caption, flags);
+    if (answer != 0 || owner == nullptr) return answer;
+    return windows.messageBox(nullptr, text, State().caption, flags | os::kMbTaskModal);
 }
 
 void CentreOnScreen(os::WindowHandle window) {

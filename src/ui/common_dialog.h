@@ -12,9 +12,18 @@ namespace vl {
 constexpr int kPageNext = 1;
 constexpr int kPageLeave = 2;
 constexpr int kPageBack = 1000;
+// No page was shown, so the user gave no answer: the dialog call failed (-1), or had no owner
+// to show the page over (0; no page ends with 0).
+constexpr int kPageNotShown = -1;
 
-// Shows the template as a modal dialog owned by the background window; the end code.
+// Shows the template as a modal dialog owned by the background window; the end code, or
+// kPageNotShown.
 int ShowPage(const char* templateName, os::DialogProc proc);
+
+// A message box with the setup caption over the owner; when it cannot be shown there (the owner
+// is gone), the same box without an owner, modal to the whole program, so that the user still
+// reads it and answers. The answer, or 0 when neither could be shown.
+int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags);
 
 std::intptr_t CommonPageProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam);

@@ -23,8 +23,9 @@ constexpr int kVersionMinor = 21;
 
 constexpr char kInstallDirValue[] = "InstallDir";
 
+// The closing messages tell how the setup ended; none may be lost with its owner.
 void Tell(os::WindowHandle owner, const char* text) {
-    os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+    ShowMessage(owner, text, os::kMbOk);
 }
 
 bool IsAsciiLetter(char c) {

@@ -26,10 +26,10 @@ enum class Step {
     Abandoned,
 };
 
-// A page that could not even be shown (-1) has had no answer from the user: that ends the
-// wizard as leaving does, rather than going on without the user's consent.
+// A page that could not be shown has had no answer from the user: that ends the wizard as
+// leaving does, rather than passing the page (and the licence with it) unseen.
 bool Leaves(int code) {
-    return code == kPageLeave || code < 0;
+    return code == kPageLeave || code == kPageNotShown;
 }
 
 // A page's end code as a move: 2 leaves the wizard, 1000 goes one step back, anything else on.

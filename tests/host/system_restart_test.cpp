@@ -24,10 +24,54 @@ TEST_F(RestartTest, OnlyRestartNowAcceptsTheOffer) {
     EXPECT_EQ(OfferRestart(), 1);
     EXPECT_EQ(OfferRestart(), 0);
     EXPECT_EQ(fake.windows.dialogsShown, (std::vector<std::string>{"AskRestart", "AskRestart"}));
-    fake.faults.failNth("showDialog", 1, 0);  // the dialog cannot be created
-    EXPECT_EQ(OfferRestart(), 0);
+    EXPECT_TRUE(fake.windows.boxes.empty());
     EXPECT_EQ(State().rebootNeeded, 1);  // clearing it is the caller's part
     EXPECT_EQ(fake.process.restartRequests, 0);
+}
+
+// A needed restart is always offered: when ASKRESTART cannot be shown (the call fails, or its
+// owner is gone), an ownerless Yes/No question asks, and only its Yes accepts. When nothing at
+// all can be shown, there is no consent.
+TEST_F(RestartTest, AnOfferThatCannotBeShownAsksWithoutAnOwner) {
+    const std::string question =
+        "The computer needs to restart in order to complete the changes to Velmora.\n\n"
+        "Restart now?";
+    struct Case {
+        const char* what;
+        bool ownerGone;
+        int answer;  // 0: the question cannot be shown either
+        int accepted;
+    } cases[] = {
+        {"the call fails, Yes", false, os::kIdYes, 1},
+        {"the call fails, No", false, os::kIdNo, 0},
+        {"the owner is gone, Yes", true, os::kIdYes, 1},
+        {"the owner is gone, No", true, os::kIdNo, 0},
+        {"nothing can be shown", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.faults.clear();
+        fake.windows.boxes.clear();
+        fake.windows.unshownBoxes.clear();
+        fake.windows.dialogsShown.clear();
+        os::fake::FakeWindow& background = fake.windows.window(State().backgroundWindow);
+        background.destroyed = c.ownerGone;
+        if (!c.ownerGone) fake.faults.failNth("showDialog", 1, 0);
+        if (c.answer == 0)
+            fake.faults.failNth("messageBox", 1, 0);
+        else
+            fake.windows.answers = {c.answer};
+        EXPECT_EQ(OfferRestart(), c.accepted);
+        EXPECT_EQ(fake.windows.dialogsShown, std::vector<std::string>{"AskRestart"});
+        const std::vector<os::fake::MessageBoxRecord>& asked =
+            c.answer == 0 ? fake.windows.unshownBoxes : fake.windows.boxes;
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, question);
+        EXPECT_EQ(asked[0].owner, nullptr);
+        EXPECT_EQ(asked[0].title, "Velmora 2.21 Install");
+        EXPECT_EQ(asked[0].flags, os::kMbYesNo | os::kMbTaskModal);
+        EXPECT_EQ(fake.process.restartRequests, 0);  // the offer only asks
+    }
 }
 
 TEST_F(RestartTest, DontRestartAndEscapeDeclineWithoutAQuestion) {

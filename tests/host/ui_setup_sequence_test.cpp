@@ -337,6 +337,68 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
     }
 }
 
+// The owner of a closing message or of the restart offer may be gone (as the background window
+// was when the user could close it): each message is then shown without an owner, modal to the
+// whole program, and a needed restart is still offered, as an ownerless question.
+TEST_F(SequenceTest, ClosingMessagesAndTheRestartOfferOutliveTheirOwner) {
+    const std::string question =
+        "The computer needs to restart in order to complete the changes to Velmora.\n\n"
+        "Restart now?";
+    for (int answer : {os::kIdNo, os::kIdYes}) {
+        SCOPED_TRACE(answer == os::kIdYes ? "restart accepted" : "restart declined");
+        State().rebootNeeded = 0;
+        fake.windows.boxes.clear();
+        fake.windows.unshownBoxes.clear();
+        fake.windows.dialogsShown.clear();
+        fake.process.restartRequests = 0;
+        ResetCatalogueForTesting();
+        ResetPreInstallChecksForTesting();
+        os::fake::FakeWindow& background = fake.windows.window(State().backgroundWindow);
+        background.destroyed = false;
+        // Gone while the Installing dialog drains the queue; the run carries on to its end.
+        user({{"Welcome", kPageNext},
+              {"License", kPageNext},
+              {"Customize", kPageNext},
+              {"Directory", kPageNext},
+              {"AboutToInstall", kPageNext, [this, &background](os::fake::FakeWindow&) {
+                   fake.windows.messages.push_back([&background] { background.destroyed = true; });
+               }}});
+        fake.windows.answers = {os::kIdOk, answer};
+        RunSetup();
+        EXPECT_TRUE(userDone());
+        ASSERT_EQ(fake.windows.unshownBoxes.size(), 1u);
+        EXPECT_EQ(fake.windows.unshownBoxes[0].text, kVisit);
+        EXPECT_EQ(fake.windows.unshownBoxes[0].owner, background.handle());
+        ASSERT_EQ(fake.windows.messageTexts(), (std::vector<std::string>{kVisit, question}));
+        for (const os::fake::MessageBoxRecord& box : fake.windows.boxes) {
+            EXPECT_EQ(box.owner, nullptr);
+            EXPECT_EQ(box.title, "Velmora 2.21 Install");
+        }
+        EXPECT_EQ(fake.windows.boxes[0].flags, os::kMbOk | os::kMbTaskModal);
+        EXPECT_EQ(fake.windows.boxes[1].flags, os::kMbYesNo | os::kMbTaskModal);
+        EXPECT_EQ(fake.windows.dialogsShown.back(), "AskRestart");  // tried first
+        EXPECT_TRUE(installed());
+        RestartWhenPending();
+        EXPECT_EQ(fake.process.restartRequests, answer == os::kIdYes ? 1 : 0);
+    }
+    fake.windows.window(State().backgroundWindow).destroyed = false;
+}
+
+TEST_F(SequenceTest, TheCorruptMessageOutlivesTheSplash) {
+    fake.resources.remove(kPackageResourceType, 601);
+    // Gone at the splash's first drain, before the packages are verified.
+    fake.windows.messages.push_back(
+        [this] { fake.windows.lastWindow("InitSetup")->destroyed = true; });
+    RunSetup();
+    ASSERT_EQ(fake.windows.unshownBoxes.size(), 1u);
+    EXPECT_EQ(fake.windows.unshownBoxes[0].text, "The setup file is corrupt");
+    ASSERT_EQ(fake.windows.boxes.size(), 1u);
+    EXPECT_EQ(fake.windows.boxes[0].text, "The setup file is corrupt");
+    EXPECT_EQ(fake.windows.boxes[0].owner, nullptr);
+    EXPECT_EQ(fake.windows.boxes[0].flags, os::kMbOk | os::kMbTaskModal);
+    EXPECT_TRUE(fake.windows.dialogsShown.empty());
+}
+
 // ---- The entry's steps
 
 TEST_F(SequenceTest, TheEntryRecordsTheThreadTheInstanceAndTheCaption) {

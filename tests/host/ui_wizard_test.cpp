@@ -205,11 +205,36 @@ TEST_F(WizardTest, ACorruptPackageMetDuringInstallationEndsTheWizard) {
     EXPECT_FALSE(installed());  // rolled back
 }
 
-TEST_F(WizardTest, ADialogThatCannotBeShownIsNoConsent) {
-    fake.faults.failNth("showDialog", 2, 0);  // the License page
-    user({{"Welcome", kPageNext}});
-    EXPECT_EQ(RunWizard(), 0);
-    EXPECT_EQ(fake.windows.dialogsShown, (std::vector<std::string>{"Welcome", "License"}));
+// A page that cannot be shown has no answer from the user: the wizard ends as if the user had
+// left, and no later page (the licence among them) is passed unseen. Either the dialog call
+// fails (-1), or the owner it would be shown over is gone (0).
+TEST_F(WizardTest, APageThatCannotBeShownEndsTheWizardAsLeavingDoes) {
+    for (bool ownerGone : {false, true}) {
+        for (std::size_t i = 0; i < kPages.size(); ++i) {
+            SCOPED_TRACE(kPages[i] + (ownerGone ? ": its owner is gone" : ": the call fails"));
+            ResetPreInstallChecksForTesting();
+            fake.faults.clear();
+            fake.windows.dialogsShown.clear();
+            fake.windows.boxes.clear();
+            os::fake::FakeWindow& background = fake.windows.window(State().backgroundWindow);
+            background.destroyed = false;
+            std::vector<UserTurn> turns = Forward(i);
+            if (ownerGone && i > 0)
+                turns.back().before = [&background](os::fake::FakeWindow&) {
+                    background.destroyed = true;
+                };
+            if (ownerGone && i == 0) background.destroyed = true;
+            if (!ownerGone) fake.faults.failNth("showDialog", static_cast<int>(i) + 1, 0);
+            user(turns);
+            EXPECT_EQ(RunWizard(), 0);
+            EXPECT_TRUE(userDone());
+            EXPECT_EQ(fake.windows.dialogsShown,
+                      std::vector<std::string>(kPages.begin(), kPages.begin() + i + 1));
+            EXPECT_TRUE(fake.windows.boxes.empty());
+            EXPECT_FALSE(installed());
+        }
+    }
+    fake.windows.window(State().backgroundWindow).destroyed = false;
 }
 
 // ---- The License page and the Installing phase on their own

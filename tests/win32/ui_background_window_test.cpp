@@ -163,6 +163,22 @@ TEST_F(BackgroundWindowTest, TheWindowCoversTheScreenAndStaysPut) {
     EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0), 1);
 }
 
+// Alt+F4 reaches the window as SC_CLOSE and then WM_CLOSE; neither takes it (or the pages it
+// owns) down. Only the setup's own DestroyWindow does.
+TEST_F(BackgroundWindowTest, TheUserCannotCloseIt) {
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
+    EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE | 0x0002, 0), 0);  // low bits are free
+    EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+    // The key itself, as the keyboard delivers it to the window's default handling.
+    SendMessageA(window, WM_SYSKEYDOWN, VK_F4, 0x20000000);  // bit 29: Alt is down
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
 TEST_F(BackgroundWindowTest, DestroyingRemovesTheWindowAndItsClass) {
     DestroyBackgroundWindow();
     EXPECT_FALSE(IsWindow(window));

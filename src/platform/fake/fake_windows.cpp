@@ -15,8 +15,18 @@ std::intptr_t FakeWindow::command(int id, std::uint32_t notification) {
                 (static_cast<std::uintptr_t>(notification) << 16) | static_cast<std::uint16_t>(id));
 }
 
+bool FakeWindows::ownerGone(WindowHandle owner) const {
+    for (const auto& w : windows_)
+        if (w.get() == owner) return w->destroyed;
+    return false;
+}
+
 int FakeWindows::messageBox(WindowHandle owner, const char* text, const char* title,
                             std::uint32_t flags) {
+    if (ownerGone(owner) || faults_.next("messageBox", text)) {
+        unshownBoxes.push_back({owner, text, title, flags});
+        return 0;
+    }
     boxes.push_back({owner, text, title, flags});
     const MessageBoxRecord record = boxes.back();
     if (onMessageBox) {
@@ -43,6 +53,7 @@ std::intptr_t FakeWindows::showDialog(ModuleHandle /*instance*/, const char* tem
                                       WindowHandle owner, DialogProc proc) {
     dialogsShown.emplace_back(templateName);
     if (faults_.next("showDialog", templateName)) return -1;
+    if (ownerGone(owner)) return 0;  // as DialogBoxParamA over a window that no longer exists
     if (!onShowDialog) {
         if (endCodes.empty())
             throw std::logic_error(std::string("no end code scripted for ") + templateName);
@@ -64,6 +75,7 @@ std::intptr_t FakeWindows::showDialog(ModuleHandle /*instance*/, const char* tem
 WindowHandle FakeWindows::createDialog(ModuleHandle /*instance*/, const char* templateName,
                                        WindowHandle owner, DialogProc proc) {
     if (faults_.next("createDialog", templateName)) return nullptr;
+    if (ownerGone(owner)) return nullptr;
     FakeWindow& w = makeWindow(templateName, proc);
     w.owner = owner;
     w.send(kWmInitDialog);

@@ -4,6 +4,10 @@
 // procedure, or is driven by the test (onShowDialog): the fake sends WM_INITDIALOG through the
 // real procedure and hands the window to the driver, which sends further messages until the
 // procedure ends the dialog.
+//
+// As on Win32, nothing can be shown over a window that has been destroyed: a message box owned
+// by it answers 0 (and is kept in unshownBoxes), a modal dialog ends with 0 before it is made,
+// and a modeless one is not made.
 #pragma once
 
 #include <cstdint>
@@ -104,6 +108,7 @@ class FakeWindows final : public Windows {
     std::vector<std::string> messageTexts() const;
 
     std::vector<MessageBoxRecord> boxes;
+    std::vector<MessageBoxRecord> unshownBoxes;  // over a destroyed owner, or failed ("messageBox")
     std::deque<int> answers;  // scripted answers; without one, the first button (OK or Yes)
     std::function<int(const MessageBoxRecord&)> onMessageBox;  // runs before the answer is given
 
@@ -119,6 +124,8 @@ class FakeWindows final : public Windows {
     int commonControlsInitialised = 0;
 
   private:
+    bool ownerGone(WindowHandle owner) const;
+
     FaultPlan& faults_;
     std::deque<std::unique_ptr<FakeWindow>> windows_;
     std::map<WindowHandle, std::pair<FakeWindow*, int>> itemHandles_;
