@@ -2,13 +2,14 @@
 //
 //   offset 0   total length     u32, the size of the whole package
 //   offset 4   package checksum u32, Crc32 of every byte from offset 8 to the end
-//   offset 8   folder count     i32, 0 or less: no folders
+//   offset 8   folder count     i32, 0 or more
 //   offset 12  file count       i32, 0 or more
 //   offset 16  folder entries   name length i32 (0 to 259), name bytes
 //   then       file entries     size u32, checksum u32, file time u64, name length i32, name
 //   then       the compressed stream, present when the file count is above 0
 //
-// All integers are little-endian; names are backslash-separated, without a terminating zero.
+// All integers are little-endian; names are backslash-separated, without a terminating zero, and
+// follow the rule of package names (package_names.h), which the readers apply.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,9 @@
 #   e2e_exit_setup                           "E&xit Setup" on the page in front, Yes, and OK to
 #                                            "Installation was not complete": the program ended
 #   e2e_install_full nt|9x [FOLDER]          a whole installation through every page, declining
-#                                            the restart
+#                                            the restart; $E2E_ON_SPLASH and $E2E_ON_INSTALLING,
+#                                            when set, are run while the splash and the
+#                                            Installing dialog are up
 #   e2e_verify_install nt|9x FOLDER [N]      files, times, log, registry, shortcuts and driver
 #                                            (N: the number of installations made so far)
 #
@@ -401,6 +403,7 @@ e2e_install_full() {
 
     e2e_wait_page "$E2E_SPLASH"
     e2e_shot splash 0 # it is up for two seconds only
+    ${E2E_ON_SPLASH:-:}
     e2e_wait_page "$E2E_WELCOME"
     [ "$(e2e_focused_id)" = 1 ] || fail "Welcome: the focus is on $(e2e_focused_id), not Proceed"
     e2e_shot welcome
@@ -444,6 +447,7 @@ e2e_install_full() {
 
     e2e_wait_page "$E2E_INSTALLING"
     e2e_shot installing
+    ${E2E_ON_INSTALLING:-:}
     e2e_wait_page "$E2E_VISIT" 240
     e2e_shot visit-home-page
     e2e_keys Return

@@ -6,6 +6,9 @@
 //                                 enabled, checked, focused, text)
 //   e2e_probe.exe shortcut LINK   the target of a shell link
 //   e2e_probe.exe log FILE        the entries of an uninstall log, one "file|folder PATH" a line
+//   e2e_probe.exe close-background   the setup's background window (class "Title") asked to
+//                                 close as the system asks it (SC_CLOSE, then WM_CLOSE, both
+//                                 posted); exit code 1 when there is no such window
 //
 // Texts are printed on one line, with \r, \n and \\ escaped.
 #include <windows.h>
@@ -180,12 +183,33 @@ int PrintLog(const char* path) {
     return at == bytes.size() ? 0 : 1;
 }
 
+BOOL CALLBACK FindBackground(HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() || ClassOf(window) != "Title") return TRUE;
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
+// Posted, not sent: the setup hears them at its next drain, as it hears the keyboard.
+int CloseBackground() {
+    HWND background = nullptr;
+    EnumWindows(FindBackground, reinterpret_cast<LPARAM>(&background));
+    if (background == nullptr) return 1;
+    PostMessageA(background, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(background, WM_CLOSE, 0, 0);
+    std::printf("posted to %p\n", static_cast<void*>(background));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
     if (argc == 3 && std::strcmp(argv[1], "shortcut") == 0) return PrintShortcut(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "log") == 0) return PrintLog(argv[2]);
-    std::fprintf(stderr, "usage: e2e_probe windows | shortcut LINK | log FILE\n");
+    if (argc == 2 && std::strcmp(argv[1], "close-background") == 0) return CloseBackground();
+    std::fprintf(stderr,
+                 "usage: e2e_probe windows | shortcut LINK | log FILE | close-background\n");
     return 2;
 }
