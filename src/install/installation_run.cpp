@@ -59,6 +59,7 @@ int RunInstallation() {
     }
     UninstallLog& log = TheUninstallLog();
     log.load(logPath);  // without a valid earlier log the log starts empty
+    NoteEarlierLog(log);
     log.add(logPath, UninstallLog::kFile);
 
     s.progressBytes = 0;

@@ -29,6 +29,7 @@ struct SetupState {
     int selectedDiskBytes = 0;     // cluster-rounded bytes of the selection: the space required
     int longestName = 0;           // greatest file-name length over all packages
     int logExtractedFiles = 1;     // completed files of the current package are logged
+    int driverCountedBefore = 0;   // the earlier log of the target folder lists the driver
 };
 
 // The one record. Host tests start each case from a fresh one (State() = SetupState{}).

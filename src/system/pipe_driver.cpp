@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "runtime/grow_array.h"
 #include "runtime/paths.h"
@@ -100,8 +101,10 @@ bool EnterInSystemIni(const char* driverName) {
     return true;
 }
 
-// One more reference to the shared file; a missing or malformed count starts again from 0.
-bool CountSharedReference(const char* driverPath) {
+// One more reference to the shared file; a missing or malformed count starts again from 0. A
+// folder that brought the driver before holds its reference already: counting it again would
+// leave one that no uninstall ever gives back. A count that holds nothing gets it all the same.
+bool CountSharedReference(const char* driverPath, bool countedBefore) {
     OwnedKey shared;
     if (!shared.create(os::kHkeyLocalMachine, kSharedDllsKey)) return false;
     std::uint32_t count = 0;
@@ -109,10 +112,24 @@ bool CountSharedReference(const char* driverPath) {
     std::uint32_t size = sizeof count;
     if (shared.query(driverPath, type, &count, size) != os::kErrorSuccess || type != os::kRegDword)
         count = 0;
+    if (countedBefore && count > 0) return true;
     return shared.setDword(driverPath, count + 1);
 }
 
 }  // namespace
+
+void NoteEarlierLog(const UninstallLog& log) {
+    SetupState& state = State();
+    state.driverCountedBefore = 0;
+    PathBuffer source;
+    if (!Join(source, state.targetFolder, PipeDriverNamesFor(IsWindowsNT()).sourceFile)) return;
+    // The log's own rule for two entries that are one.
+    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
+        const auto* entry = static_cast<const LogEntry*>(n->item);
+        if (entry->kind == UninstallLog::kFile && EqualIgnoringCase(entry->path, source))
+            state.driverCountedBefore = 1;
+    }
+}
 
 bool FileExists(const char* path) {
     return os::files().findFile(path);
@@ -223,7 +240,7 @@ int InstallPipeDriver() {
         if (!product.setString("VemoPipe", driverName)) return 0;
     }
     if (IsWindowsNT() ? !EnterInDrivers32(driverName) : !EnterInSystemIni(driverName)) return 0;
-    return CountSharedReference(driverPath) ? 1 : 0;
+    return CountSharedReference(driverPath, State().driverCountedBefore != 0) ? 1 : 0;
 }
 
 }  // namespace vl

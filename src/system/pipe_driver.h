@@ -5,6 +5,14 @@
 
 namespace vl {
 
+class UninstallLog;
+
+// Called by the installation run right after it read the earlier log of the target folder,
+// before anything of this run is added: notes in driverCountedBefore whether that log lists the
+// driver's source file. A folder is one installation for the shared count: its uninstall gives
+// back one reference, however often the folder was installed into.
+void NoteEarlierLog(const UninstallLog& log);
+
 // 1 when every step succeeded, 0 at the first failure; nothing is undone. Sets rebootNeeded
 // once the driver configuration or a replacement at restart has been written.
 int InstallPipeDriver();

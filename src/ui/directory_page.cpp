@@ -49,6 +49,15 @@ bool EndsWithProductFolder(const char* folder) {
     return true;
 }
 
+// The system drops dots and spaces at the end of a folder's name: "C:\Apps\Velmora." is
+// C:\Apps\Velmora to it, while the uninstall log and the registry keep the typed text, which then
+// names the folder in two spellings.
+bool HasComponentEndingInDotOrSpace(const char* folder) {
+    for (const char* p = folder; *p != '\0'; ++p)
+        if ((*p == '.' || *p == ' ') && (p[1] == '\0' || IsPathSeparator(p[1]))) return true;
+    return false;
+}
+
 }  // namespace
 
 DirectoryPageValues& DirectoryPage() {
@@ -160,7 +169,7 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
         }
         case kPageNext:
             ReadFolderEdit(page);
-            if (!IsTargetFolderDrivePath()) {
+            if (!IsTargetFolderDrivePath() || HasComponentEndingInDotOrSpace(state.targetFolder)) {
                 Tell(page,
                      "The specified path is invalid.\n"
                      "Please specify the path to the folder on one\n"

@@ -9,6 +9,7 @@
 
 #include "support/expected_keys.h"
 #include "support/fake_test.h"
+#include "install/uninstall_log.h"
 #include "system/pipe_driver.h"
 
 namespace vl::testing {
@@ -314,6 +315,65 @@ TEST_F(PipeDriverTest, TheSharedCountStartsAgainFromAnythingButANumber) {
         std::memcpy(&n, v->data.data(), 4);
         EXPECT_EQ(n, c.after);
     }
+}
+
+// A reinstallation into a folder whose earlier log lists the driver's source file holds its
+// reference already; any other installation adds one.
+TEST_F(PipeDriverTest, AFolderThatBroughtTheDriverBeforeIsNotCountedAgain) {
+    const std::string path = "C:\\WINDOWS\\system32\\vemopipe.dll";
+    const std::string folder = "C:\\Program Files\\Velmora";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::int32_t, std::string>> earlierLog;
+        std::optional<std::uint32_t> before;  // none: no count at all
+        std::uint32_t after;
+    } cases[] = {
+        {"no earlier log", {}, 1, 2},
+        {"listed", {{UninstallLog::kFile, folder + "\\_vemop32.dll"}}, 1, 1},
+        {"listed in another case",
+         {{UninstallLog::kFile, "c:\\PROGRAM FILES\\velmora\\_VEMOP32.DLL"}},
+         3,
+         3},
+        {"listed, but the count holds nothing",
+         {{UninstallLog::kFile, folder + "\\_vemop32.dll"}},
+         std::nullopt,
+         1},
+        {"listed with a count of 0", {{UninstallLog::kFile, folder + "\\_vemop32.dll"}}, 0, 1},
+        {"a folder of that name", {{UninstallLog::kFolder, folder + "\\_vemop32.dll"}}, 1, 2},
+        {"another folder's driver", {{UninstallLog::kFile, "D:\\Velmora\\_vemop32.dll"}}, 1, 2},
+        {"the other family's driver", {{UninstallLog::kFile, folder + "\\_vemop16.drv"}}, 1, 2},
+        {"other files only", {{UninstallLog::kFile, folder + "\\vl.exe"}}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        os::fake::FakePlatform platform;
+        runOn(platform);
+        CopyPath(State().targetFolder, folder.c_str());
+        if (c.before) platform.registry.setDword(kHklm, kShared, path, *c.before);
+        UninstallLog log;
+        for (const auto& [kind, entry] : c.earlierLog)
+            ASSERT_EQ(log.add(entry.c_str(), kind), 1);
+        NoteEarlierLog(log);
+        EXPECT_EQ(InstallPipeDriver(), 1);
+        EXPECT_EQ(count(path), c.after);
+    }
+}
+
+// The installation run notes the earlier log before it adds anything of its own: the driver's
+// source file that this run extracts does not make it a reinstallation.
+TEST_F(PipeDriverTest, OnlyTheEntriesReadFromTheEarlierLogCount) {
+    UninstallLog log;
+    NoteEarlierLog(log);
+    ASSERT_EQ(log.add(source.c_str(), UninstallLog::kFile), 1);
+    EXPECT_EQ(State().driverCountedBefore, 0);
+    ASSERT_EQ(log.save("C:\\Program Files\\Velmora\\_vlunins.dat"), 1);
+    ASSERT_EQ(log.load("C:\\Program Files\\Velmora\\_vlunins.dat"), 1);
+    NoteEarlierLog(log);
+    EXPECT_EQ(State().driverCountedBefore, 1);
+    // Noted again for a run into a folder whose log does not list it.
+    log.clear();
+    NoteEarlierLog(log);
+    EXPECT_EQ(State().driverCountedBefore, 0);
 }
 
 // Rename lines that occupy exactly the characters given, terminators included.

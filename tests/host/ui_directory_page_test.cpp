@@ -169,6 +169,42 @@ TEST_F(DirectoryPageTest, NextRejectsAnInvalidFolderAndKeepsThePage) {
     }
 }
 
+// A folder name that ends in a dot or a space is another spelling of the name without them.
+TEST_F(DirectoryPageTest, NextRejectsAFolderNameEndingInADotOrASpace) {
+    struct Case {
+        const char* typed;
+        bool valid;
+    } cases[] = {
+        {"C:\\Apps\\Velmora.", false},
+        {"C:\\Apps\\Velmora..", false},
+        {"C:\\Apps\\Velmora ", false},
+        {"C:\\Apps.\\Velmora", false},
+        {"C:\\Apps \\Velmora", false},
+        {"C:/Apps./Velmora", false},
+        {"C:\\Apps\\Velmora.\\", false},
+        {"C:\\.", false},
+        {"C:\\..\\Velmora", false},
+        {"C:\\Apps\\Velmora\\", true},
+        {"C:\\Apps\\Vel.mora", true},
+        {"C:\\My Apps\\Velmora 2.21", true},
+        {"C:\\ Velmora", true},
+        {"C:\\.Velmora", true},
+        {"C:\\", true},
+        {"C:\\\\Velmora", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fake.windows.boxes.clear();
+        os::fake::FakeWindow& page = open();
+        type(page, c.typed);
+        EXPECT_EQ(page.command(kPageNext), 1);
+        EXPECT_EQ(page.ended, c.valid);
+        EXPECT_EQ(fake.windows.messageTexts(),
+                  c.valid ? std::vector<std::string>{} : std::vector<std::string>{kInvalidPath});
+        EXPECT_STREQ(State().targetFolder, c.typed);
+    }
+}
+
 TEST_F(DirectoryPageTest, NextReadsTheEditControlItself) {
     // A change that arrived without its notification is still taken.
     os::fake::FakeWindow& page = open();

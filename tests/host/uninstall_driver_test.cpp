@@ -96,9 +96,27 @@ TEST_F(DriverRemovalTest, TheLastReferenceTakesEverythingInBothFamilies) {
     }
 }
 
-TEST_F(DriverRemovalTest, AnotherReferenceKeepsTheDriverAsItIs) {
-    install();
-    install();  // the setup counts every run
+TEST_F(DriverRemovalTest, InstalledTwiceIntoOneFolderOneUninstallTakesTheDriver) {
+    for (bool ntFamily : {true, false}) {
+        SCOPED_TRACE(ntFamily ? "NT" : "9x");
+        if (!ntFamily) use9x();
+        install();
+        install();  // the earlier log lists the driver: its reference is counted already
+        ASSERT_EQ(count(driver()), std::string("\1\0\0\0", 4));
+        removeDriver();
+        EXPECT_EQ(report.notRemovedCount(), 0);
+        EXPECT_FALSE(fake.files.exists(driver()));
+        EXPECT_FALSE(fake.files.exists(driver(nt() ? "vemopi00.dll" : "vemopi00.drv")));
+        EXPECT_FALSE(count(driver()));
+        EXPECT_FALSE(driverConfigured());
+        EXPECT_FALSE(fake.registry.value(hklm, kProduct, "VemoPipe"));
+    }
+}
+
+TEST_F(DriverRemovalTest, AnotherFoldersReferenceKeepsTheDriverAsItIs) {
+    fake.files.addDrive('D');
+    install("D:\\Velmora");
+    install();  // another folder: one more reference
     ASSERT_EQ(count(driver()), std::string("\2\0\0\0", 4));
     removeDriver();
     EXPECT_EQ(count(driver()), std::string("\1\0\0\0", 4));

@@ -78,7 +78,8 @@ class UninstallTest : public FakeTest {
     std::string logFile() const { return folder_ + "\\_vlunins.dat"; }
     std::string at(const std::string& relative) const { return folder_ + "\\" + relative; }
 
-    // The setup's run in short: the target folder, the earlier log, the folders and files of
+    // The setup's run in short: the target folder, the earlier log (noted for the driver's
+    // count), the folders and files of
     // the packages (every one logged, except the uninstaller itself), the log saved, then
     // registration, shortcuts and, when chosen, the driver.
     void install(const std::string& folder = kInstallFolder, bool driver = true) {
@@ -91,6 +92,7 @@ class UninstallTest : public FakeTest {
         ASSERT_EQ(CreateDirectoryChain(folder.c_str()), 1);
         UninstallLog& log = TheUninstallLog();
         log.load(logFile().c_str());
+        NoteEarlierLog(log);
         log.add(logFile().c_str(), UninstallLog::kFile);
         for (const char* f : {"Skins", "Skins\\Dark", "Work"}) {
             fake.files.makeFolder(at(f));
