@@ -6,6 +6,7 @@
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "runtime/setup_state.h"
+#include "runtime/windows_version.h"
 #include "system/restart.h"
 #include "ui/common_dialog.h"
 #include "uninstall/contained_path.h"
@@ -138,8 +139,11 @@ int RunUninstall() {
     {
         UninstallProgress progress(plan.count + kSystemSteps);
         RemovePlannedItems(plan, at, progress, report, left);
-        // What must wait for another run keeps the uninstall entry and the program with it.
-        keep = left.retry.entries.head != nullptr;
+        // What must wait for another run keeps the uninstall entry and the program with it. The
+        // start-up of the 95/98/Me family deletes files only: the folders of what it deletes
+        // wait for another run as well.
+        keep = left.retry.entries.head != nullptr ||
+               (!IsWindowsNT() && report.atNextStartCount() > 0);
         progress.advance("The Vemo Pipe driver");
         RemovePipeDriver(plan, at.folder, report);
         progress.advance("The registry entries");
@@ -160,7 +164,13 @@ int RunUninstall() {
     report.format(text, sizeof text, fullReport);
     Tell(text);
     const bool restart = State().rebootNeeded != 0 && OfferRestart() != 0;
-    if (!keep) ArrangeSelfRemoval(at.program, restart);
+    if (!keep) {
+        ArrangeSelfRemoval(at.program, restart);
+        // What goes at the next start leaves the folder behind it until then; the start-up
+        // of the NT family removes the folder after it (the finisher cannot).
+        if (report.atNextStartCount() > 0 && IsWindowsNT() && PathDepth(at.folder) > 0)
+            os::files().moveFile(at.folder, nullptr, os::kMoveFileDelayUntilReboot);
+    }
     if (restart) RestartSystem();
     return report.exitCode();
 }
