@@ -142,8 +142,8 @@ int RunUninstall() {
         // What must wait for another run keeps the uninstall entry and the program with it. The
         // start-up of the 95/98/Me family deletes files only: the folders of what it deletes
         // wait for another run as well.
-        keep = left.retry.entries.head != nullptr ||
-               (!IsWindowsNT() && report.atNextStartCount() > 0);
+        keep =
+            left.retry.entries.head != nullptr || (!IsWindowsNT() && report.atNextStartCount() > 0);
         progress.advance("The Vemo Pipe driver");
         RemovePipeDriver(plan, at.folder, report);
         progress.advance("The registry entries");

@@ -244,9 +244,10 @@ TEST_F(SafetyTest, WhatCannotGoNowStaysInTheLogAndASecondRunFinishes) {
     fake.files.setReadOnly(at("vl.exe"), true);
     fake.files.setReadOnly(at("Skins\\Classic\\skin.ini"), true);
     EXPECT_EQ(uninstall(), kUninstallIncomplete);
-    EXPECT_NE(message().find("These items could not be removed:\n" + at("Skins\\Classic\\skin.ini") +
-                             " (access denied)\n" + at("vl.exe") + " (access denied)"),
-              std::string::npos)
+    EXPECT_NE(
+        message().find("These items could not be removed:\n" + at("Skins\\Classic\\skin.ini") +
+                       " (access denied)\n" + at("vl.exe") + " (access denied)"),
+        std::string::npos)
         << message();
     EXPECT_NE(message().find("run the uninstaller again"), std::string::npos) << message();
     // The log holds what is left, the log file first; the uninstall entry and the program stay.
@@ -257,10 +258,9 @@ TEST_F(SafetyTest, WhatCannotGoNowStaysInTheLogAndASecondRunFinishes) {
         const auto* e = static_cast<const LogEntry*>(n->item);
         entries.push_back((e->kind == F ? "F " : "D ") + std::string(e->path));
     }
-    EXPECT_EQ(entries, (std::vector<std::string>{"F " + logFile(), "D " + at("Skins\\Classic"),
-                                                 "D " + at("Skins"),
-                                                 "F " + at("Skins\\Classic\\skin.ini"),
-                                                 "F " + at("vl.exe")}));
+    EXPECT_EQ(entries, (std::vector<std::string>{
+                           "F " + logFile(), "D " + at("Skins\\Classic"), "D " + at("Skins"),
+                           "F " + at("Skins\\Classic\\skin.ini"), "F " + at("vl.exe")}));
     EXPECT_TRUE(fake.files.exists(program()));
     EXPECT_TRUE(fake.process.started.empty());  // no finisher: the program stays
     EXPECT_TRUE(fake.registry.value(
@@ -290,12 +290,11 @@ TEST_F(SafetyTest, AProductFileInUseGoesAtTheNextStartWithItsFolders) {
               std::string::npos)
         << message();
     // The file, then its folders, then (after the finisher's copy) the installation folder.
-    EXPECT_EQ(fake.files.pendingRenames,
-              (Renames{{at("Skins\\Classic\\skin.ini"), ""},
-                       {at("Skins\\Classic"), ""},
-                       {at("Skins"), ""},
-                       {"C:\\WINDOWS\\TEMP\\vlu1A2B.tmp", ""},
-                       {kInstallFolder, ""}}));
+    EXPECT_EQ(fake.files.pendingRenames, (Renames{{at("Skins\\Classic\\skin.ini"), ""},
+                                                  {at("Skins\\Classic"), ""},
+                                                  {at("Skins"), ""},
+                                                  {"C:\\WINDOWS\\TEMP\\vlu1A2B.tmp", ""},
+                                                  {kInstallFolder, ""}}));
 }
 
 TEST_F(SafetyTest, TheUsersFilesAreNamedAndALongListPointsToTheFullReport) {
