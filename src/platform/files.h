@@ -15,6 +15,27 @@ struct DiskFreeSpace {
     std::uint32_t freeClusters = 0;
 };
 
+// What the system says about an item (a file or a folder) opened by its path.
+struct ItemFacts {
+    bool folder = false;
+    // A reparse point (a symbolic link, a junction, a mount point): by the entry of the folder
+    // that holds it or by the opened object itself.
+    bool link = false;
+    // The object's identity: equal for two paths that reach the same object.
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    // The path the system finally reached, in the item's long names, with links resolved
+    // ("C:\Velmora\x.txt", without the "\\?\" prefix); empty where the system cannot tell.
+    char finalPath[260] = {};
+};
+
+// Receives the names that Files::listFolder finds.
+class FolderVisitor {
+  public:
+    virtual ~FolderVisitor() = default;
+    virtual void found(const char* name, bool folder) = 0;
+};
+
 class Files {
   public:
     virtual ~Files() = default;
@@ -47,6 +68,34 @@ class Files {
     virtual std::uint32_t shortPath(const char* path, char* out, std::uint32_t capacity) = 0;
     virtual std::uint32_t systemDirectory(char* out, std::uint32_t capacity) = 0;
     virtual std::uint32_t windowsDirectory(char* out, std::uint32_t capacity) = 0;
+
+    // GetFullPathNameA: the absolute form, with "." and ".." resolved and trailing dots and
+    // spaces dropped as the system drops them when it opens the path. The length written (0 on
+    // failure), or the size needed when it does not fit.
+    virtual std::uint32_t fullPath(const char* path, char* out, std::uint32_t capacity) = 0;
+    // GetLongPathNameA where the family has it, else each name looked up with FindFirstFileA:
+    // the path with every name in its long form. Every item on the path must exist (else 0,
+    // kErrorFileNotFound or kErrorPathNotFound). Same lengths as fullPath.
+    virtual std::uint32_t longPath(const char* path, char* out, std::uint32_t capacity) = 0;
+
+    // Opens the item itself, a file or a folder, sharing it with everybody: a link at the end
+    // of the path is opened, not followed, where the system can (CreateFileA with
+    // FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS). With forRemoval the handle
+    // may remove the item (DELETE access: an item in use answers kErrorSharingViolation).
+    // kInvalidFileHandle on failure; closeHandle closes it.
+    virtual FileHandle openItem(const char* path, bool forRemoval) = 0;
+    // GetFileInformationByHandle, the folder's entry for the item (FindFirstFileA) and, where
+    // the system offers it, GetFinalPathNameByHandleA.
+    virtual bool itemFacts(FileHandle item, const char* path, ItemFacts& out) = 0;
+    // Marks the item opened for removal to be removed when its handle is closed
+    // (SetFileInformationByHandle, FileDispositionInfo): what was checked through the handle is
+    // what goes, whatever is put at its path meanwhile. A folder must be empty
+    // (kErrorDirNotEmpty). kErrorNotSupported where the system lacks the call.
+    virtual bool removeOpenedItem(FileHandle item) = 0;
+
+    // The names in a folder (FindFirstFileA and FindNextFileA on "<folder>\\*"), without "." and
+    // "..", in the system's order; false when the folder cannot be read.
+    virtual bool listFolder(const char* folder, FolderVisitor& visitor) = 0;
 
     // GetDiskFreeSpaceA for a drive root such as "C:\".
     virtual bool diskFreeSpace(const char* root, DiskFreeSpace& out) = 0;

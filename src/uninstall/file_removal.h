@@ -1,17 +1,27 @@
 // The files and folders of the removal plan, taken off the disk.
 #pragma once
 
+#include "install/uninstall_log.h"
+#include "uninstall/installation.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_progress.h"
 #include "uninstall/uninstall_report.h"
 
 namespace vl {
 
-// Deletes the plan's files and removes its folders, in the plan's order. What is already gone
-// counts as removed; a folder that still holds something stays (kept); entries outside the
-// folder are only reported; every other failure is reported with its reason.
-void RemovePlannedItems(const RemovalPlan& plan, UninstallProgress& progress,
-                        UninstallReport& report);
+// What a removal leaves for another run of the uninstaller.
+struct Leftovers {
+    UninstallLog retry;    // items that could not go and cannot wait for the next start
+    UninstallLog folders;  // folders that stay, to be tried again along with them
+};
+
+// Removes the plan's files and folders, in the plan's order, each only when it and the way to
+// it are plain (item_check.h). What is already gone counts as removed. An item in use is
+// deleted at the next start (and the restart becomes due); a folder that still holds the
+// user's files stays and the files are named; links and entries that are not ours are left
+// alone and named; every other failure is named and kept for another run.
+void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
+                        UninstallProgress& progress, UninstallReport& report, Leftovers& left);
 
 // A platform error that says the item is not there (any more).
 bool IsGone(std::uint32_t error);

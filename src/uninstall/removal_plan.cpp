@@ -1,15 +1,18 @@
 #include "uninstall/removal_plan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "uninstall/contained_path.h"
+#include "uninstall/installed_names.h"
+#include "uninstall/path_spelling.h"
 
 namespace vl {
 namespace {
 
 // Skipped entries first (they are only reported), then files, then folders.
 int Group(const RemovalStep& s) {
-    if (s.outside) return 0;
+    if (s.notOurs) return 0;
     return s.kind == UninstallLog::kFile ? 1 : 2;
 }
 
@@ -19,33 +22,45 @@ bool RemovedBefore(const RemovalStep& a, const RemovalStep& b) {
     return a.age > b.age;
 }
 
+// The folder joined with one of the names the setup installs with this kind, or the log file.
+bool IsOurs(std::int32_t kind, const char* path, const char* folder, const char* logFile) {
+    if (kind == UninstallLog::kFile && SamePath(path, logFile)) return true;
+    if (!IsBelowFolder(folder, path)) return false;
+    const char* relative = path + std::strlen(folder);
+    while (*relative == '\\')
+        ++relative;
+    // The uninstaller's own report, which it leaves beside a log it keeps.
+    if (kind == UninstallLog::kFile && SamePath(relative, kReportName)) return true;
+    return IsInstalledName(kind, relative);
+}
+
 }  // namespace
 
-RemovalStep* RemovalPlan::find(std::int32_t kind, bool outside, const char* path) {
+RemovalStep* RemovalPlan::find(std::int32_t kind, bool notOurs, const char* path) {
     for (std::int32_t i = 0; i < count; ++i) {
         RemovalStep& s = steps.at(i);
-        if (s.kind == kind && s.outside == outside && SamePath(s.path, path)) return &s;
+        if (s.kind == kind && s.notOurs == notOurs && SamePath(s.path, path)) return &s;
     }
     return nullptr;
 }
 
 void RemovalPlan::add(std::int32_t kind, std::int32_t age, const char* path, const char* folder,
-                      const char* program) {
-    PathBuffer normalised;
-    const bool usable = NormaliseDrivePath(path, normalised);
-    if (usable && (SamePath(normalised, folder) || SamePath(normalised, program))) return;
-    const bool outside = !usable || !IsBelowFolder(folder, normalised);
-    const char* text = outside ? path : normalised;
-    if (RemovalStep* same = find(kind, outside, text)) {
+                      const char* logFile, const char* program) {
+    PathBuffer spelled;
+    const bool usable = LongFullPath(path, spelled);
+    if (usable && (SamePath(spelled, folder) || SamePath(spelled, program))) return;
+    const bool notOurs = !usable || !IsOurs(kind, spelled, folder, logFile);
+    const char* text = notOurs ? path : spelled;
+    if (RemovalStep* same = find(kind, notOurs, text)) {
         same->age = std::max(same->age, age);
         return;
     }
     RemovalStep& s = steps.at(count++);
     s.kind = kind;
     s.age = age;
-    s.outside = outside;
+    s.notOurs = notOurs;
     CopyPath(s.path, text);
-    s.depth = outside ? 0 : PathDepth(s.path);
+    s.depth = notOurs ? 0 : PathDepth(s.path);
 }
 
 int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* logFile,
@@ -59,11 +74,11 @@ int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* 
         steps.resize(0);
         return 0;
     }
-    add(UninstallLog::kFile, 0, logFile, folder, program);
+    add(UninstallLog::kFile, 0, logFile, folder, logFile, program);
     std::int32_t age = 1;
     for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next, ++age) {
         const auto* entry = static_cast<const LogEntry*>(n->item);
-        add(entry->kind, age, entry->path, folder, program);
+        add(entry->kind, age, entry->path, folder, logFile, program);
     }
     std::sort(steps.data, steps.data + count, RemovedBefore);
     return 1;
@@ -72,7 +87,15 @@ int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* 
 bool RemovalPlan::removesFile(const char* path) const {
     for (std::int32_t i = 0; i < count; ++i) {
         const RemovalStep& s = steps.at(i);
-        if (s.kind == UninstallLog::kFile && !s.outside && SamePath(s.path, path)) return true;
+        if (s.kind == UninstallLog::kFile && !s.notOurs && SamePath(s.path, path)) return true;
+    }
+    return false;
+}
+
+bool RemovalPlan::includes(const char* path) const {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const RemovalStep& s = steps.at(i);
+        if (!s.notOurs && SamePath(s.path, path)) return true;
     }
     return false;
 }

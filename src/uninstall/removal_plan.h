@@ -1,5 +1,12 @@
-// What the uninstall log asks to remove, in the order of removal, with the entries that lie
-// outside the installation folder set apart.
+// What the uninstall log asks to remove, in the order of removal, with the entries that are not
+// this product's set apart.
+//
+// The log is data on disk that anybody who can write the folder can change. So an entry is
+// removed only when it is the installation folder joined with one of the names the setup
+// installs (installed_names.h), with the same kind, or the log file itself; paths are compared
+// in their long full spelling (path_spelling.h). Everything else the log names, inside the
+// folder or not, is left alone and reported. This holds for an installation into a drive root
+// as well, where everything on the drive is "inside".
 //
 // The log lists every folder and file that installations into the folder created, oldest
 // first, a folder before what it holds. Removing newest first therefore takes files before
@@ -16,34 +23,39 @@
 
 namespace vl {
 
+// The full report that the uninstaller leaves beside the log it keeps for another run.
+constexpr char kReportName[] = "_vlunins.txt";
+
 struct RemovalStep {
     std::int32_t kind;   // UninstallLog::kFile or UninstallLog::kFolder
     std::int32_t age;    // larger is newer; the log file itself is the oldest entry
     std::int32_t depth;  // components below the drive
-    bool outside;        // not inside the installation folder: reported, never touched
-    PathBuffer path;     // normalised; as logged when outside
+    bool notOurs;        // not a name the setup installs in the folder: reported, never touched
+    PathBuffer path;     // long full spelling; as logged when not ours
 };
 
 class RemovalPlan {
   public:
-    // Plans the log's entries for the normalised installation folder; the log file (inside the
-    // folder) is planned as a file even when the log does not list it. Entries that are equal
-    // in kind and path appear once. The folder itself and the running program (normalised) are
+    // Plans the log's entries for the installation folder (long full spelling, as the log file
+    // and the program); the log file is planned as a file even when the log does not list it.
+    // Entries that are equal in kind and path appear once. The folder itself and the program are
     // left out: they go last, with the finisher (self_removal.h). 0 when memory ran out (the
     // plan is then empty).
     int build(const UninstallLog& log, const char* folder, const char* logFile,
               const char* program);
 
-    // A file step inside the folder with this normalised path.
+    // A file step of this product's with this long full path.
     bool removesFile(const char* path) const;
+    // A step of this product's, of either kind, with this long full path.
+    bool includes(const char* path) const;
 
     GrowArray<RemovalStep> steps;  // the first count are the plan
     std::int32_t count = 0;
 
   private:
-    RemovalStep* find(std::int32_t kind, bool outside, const char* path);
+    RemovalStep* find(std::int32_t kind, bool notOurs, const char* path);
     void add(std::int32_t kind, std::int32_t age, const char* path, const char* folder,
-             const char* program);
+             const char* logFile, const char* program);
 };
 
 }  // namespace vl

@@ -1,15 +1,18 @@
 #include "uninstall/uninstall_run.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "runtime/setup_state.h"
+#include "runtime/windows_version.h"
 #include "system/restart.h"
 #include "ui/common_dialog.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/driver_removal.h"
 #include "uninstall/file_removal.h"
+#include "uninstall/installation.h"
 #include "uninstall/registration_removal.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/self_removal.h"
@@ -25,24 +28,51 @@ namespace {
 // The steps of the dialog's bar beyond the plan's files and folders.
 constexpr int kSystemSteps = 3;
 
-struct Installation {
-    PathBuffer program;  // this program, normalised
-    PathBuffer folder;   // the folder that holds it: the installation folder
-    PathBuffer logFile;  // "_vlunins.dat" in it
-};
-
-bool LocateInstallation(Installation& out) {
-    PathBuffer path;
-    const std::uint32_t n = os::process().modulePath(path, kPathBufferSize);
-    if (n == 0 || n > kPathBufferSize - 1) return false;
-    if (!NormaliseDrivePath(path, out.program) || !ParentFolder(out.program, out.folder))
-        return false;
-    CopyPath(out.logFile, out.folder);
-    return AppendPathComponent(out.logFile, "_vlunins.dat") != 0;
-}
-
 void Tell(const char* text) {
     os::windows().messageBox(nullptr, text, State().caption, os::kMbOk);
+}
+
+void TellNotThisFolder(const Installation& at) {
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "The uninstall information in %s does not belong to this folder.\n"
+                  "Nothing was removed.",
+                  at.folder);
+    Tell(text);
+}
+
+// The log that lets another run finish: the log file first, as the setup has it, then what
+// is left. False when it could not be written.
+bool KeepLog(const Installation& at, Leftovers& left, bool withReport) {
+    UninstallLog log;
+    log.add(at.logFile, UninstallLog::kFile);
+    PathBuffer report;
+    CopyPath(report, at.folder);
+    if (withReport && AppendPathComponent(report, kReportName))
+        log.add(report, UninstallLog::kFile);
+    for (UninstallLog* part : {&left.folders, &left.retry})
+        for (const PtrList::Node* n = part->entries.head; n != nullptr; n = n->next) {
+            const auto* entry = static_cast<const LogEntry*>(n->item);
+            log.add(entry->path, entry->kind);
+        }
+    return log.save(at.logFile) != 0;
+}
+
+// The full list of what stayed, when the message could not name it all: beside the log when
+// the log stays, else in the temporary folder. Null when it was not needed or not written.
+const char* WriteFullReport(const UninstallReport& report, const Installation& at, bool keep,
+                            PathBuffer& path) {
+    if (report.namesEverything()) return nullptr;
+    if (keep) {
+        CopyPath(path, at.folder);
+        if (!AppendPathComponent(path, kReportName)) return nullptr;
+    } else {
+        const std::uint32_t n = os::files().temporaryFolder(path, kPathBufferSize);
+        if (n == 0 || n > kPathBufferSize - 1 ||
+            !AppendPathComponent(path, "Velmora uninstall report.txt"))
+            return nullptr;
+    }
+    return report.writeFull(path) ? path : nullptr;
 }
 
 void TellNoLog(const Installation& at) {
@@ -75,13 +105,18 @@ int UninstallerMain(const char* arguments) {
 
 int RunUninstall() {
     Installation at;
-    if (!LocateInstallation(at)) {
+    if (!LocateProgram(at)) {
         Tell("The Velmora uninstall program cannot find its own folder.\nNothing was removed.");
         return kUninstallNoLog;
     }
     UninstallLog& log = TheUninstallLog();
     if (!log.load(at.logFile)) {
         TellNoLog(at);
+        return kUninstallNoLog;
+    }
+    if (!AdoptLoggedFolder(log, at)) {
+        log.clear();
+        TellNotThisFolder(at);
         return kUninstallNoLog;
     }
     if (!AskToRemove()) {
@@ -99,22 +134,43 @@ int RunUninstall() {
     // Decided before the registration goes, which is what tells.
     const bool shortcutsAreOurs = !RegisteredElsewhere(at.program);
     UninstallReport report;
+    Leftovers left;
+    bool keep = false;
     {
         UninstallProgress progress(plan.count + kSystemSteps);
-        RemovePlannedItems(plan, progress, report);
+        RemovePlannedItems(plan, at, progress, report, left);
+        // What must wait for another run keeps the uninstall entry and the program with it. The
+        // start-up of the 95/98/Me family deletes files only: the folders of what it deletes
+        // wait for another run as well.
+        keep =
+            left.retry.entries.head != nullptr || (!IsWindowsNT() && report.atNextStartCount() > 0);
         progress.advance("The Vemo Pipe driver");
         RemovePipeDriver(plan, at.folder, report);
         progress.advance("The registry entries");
-        RemoveRegistration(at.folder, at.program, report);
+        if (!keep) RemoveRegistration(at.folder, at.program, report);
         progress.advance("The Start menu items");
         if (shortcutsAreOurs) RemoveStartMenuItems(report);
     }
+    if (keep) {
+        if (KeepLog(at, left, !report.namesEverything()))
+            report.willRetry();
+        else
+            report.notRemoved(at.logFile, "the uninstall information could not be kept");
+    }
 
+    PathBuffer reportPath;
+    const char* fullReport = WriteFullReport(report, at, keep, reportPath);
     char text[4096];
-    report.format(text, sizeof text);
+    report.format(text, sizeof text, fullReport);
     Tell(text);
     const bool restart = State().rebootNeeded != 0 && OfferRestart() != 0;
-    ArrangeSelfRemoval(at.program, restart);
+    if (!keep) {
+        ArrangeSelfRemoval(at.program, restart);
+        // What goes at the next start leaves the folder behind it until then; the start-up
+        // of the NT family removes the folder after it (the finisher cannot).
+        if (report.atNextStartCount() > 0 && IsWindowsNT() && PathDepth(at.folder) > 0)
+            os::files().moveFile(at.folder, nullptr, os::kMoveFileDelayUntilReboot);
+    }
     if (restart) RestartSystem();
     return report.exitCode();
 }

@@ -61,7 +61,7 @@ TEST(UninstallPaths, BelowTheFolderOnly) {
         bool below;
     } cases[] = {
         {"C:\\Program Files\\Velmora\\vl.exe", true},
-        {"c:\\PROGRAM FILES\\velmora\\Skins\\Dark", true},
+        {"c:\\PROGRAM FILES\\velmora\\Skins\\Classic", true},
         {"C:\\Program Files\\Velmora", false},      // the folder itself
         {"C:\\Program Files\\Velmora2\\x", false},  // another folder with the same beginning
         {"C:\\Program Files\\Velmor", false},
@@ -121,7 +121,7 @@ class RemovalPlanTest : public FakeTest {
         std::vector<std::string> steps;
         for (std::int32_t i = 0; i < plan_.count; ++i) {
             const RemovalStep& s = plan_.steps.at(i);
-            const char* mark = s.outside ? "- " : s.kind == UninstallLog::kFile ? "F " : "D ";
+            const char* mark = s.notOurs ? "- " : s.kind == UninstallLog::kFile ? "F " : "D ";
             steps.push_back(mark + std::string(s.path));
         }
         return steps;
@@ -135,31 +135,31 @@ TEST_F(RemovalPlanTest, NewestFirstFilesBeforeTheirFoldersInnerBeforeOuter) {
     // Two runs into the folder, as the setup logs them: folders before what they hold.
     file(kLogFile);
     folder("C:\\Program Files\\Velmora\\Skins");
-    folder("C:\\Program Files\\Velmora\\Skins\\Dark");
-    file("C:\\Program Files\\Velmora\\Skins\\Dark\\skin.ini");
+    folder("C:\\Program Files\\Velmora\\Skins\\Classic");
+    file("C:\\Program Files\\Velmora\\Skins\\Classic\\skin.ini");
     file("C:\\Program Files\\Velmora\\vl.exe");
     folder("C:\\Program Files\\Velmora\\Work");
-    file("C:\\Program Files\\Velmora\\Work\\a.vlp");
+    file("C:\\Program Files\\Velmora\\Work\\..\\VST\\Velmora Echo.dll");
     EXPECT_EQ(build(), (std::vector<std::string>{
-                           "F C:\\Program Files\\Velmora\\Work\\a.vlp",
+                           "F C:\\Program Files\\Velmora\\VST\\Velmora Echo.dll",
                            "F C:\\Program Files\\Velmora\\vl.exe",
-                           "F C:\\Program Files\\Velmora\\Skins\\Dark\\skin.ini",
+                           "F C:\\Program Files\\Velmora\\Skins\\Classic\\skin.ini",
                            "F C:\\Program Files\\Velmora\\_vlunins.dat",
-                           "D C:\\Program Files\\Velmora\\Skins\\Dark",
+                           "D C:\\Program Files\\Velmora\\Skins\\Classic",
                            "D C:\\Program Files\\Velmora\\Work",
                            "D C:\\Program Files\\Velmora\\Skins",
                        }));
 }
 
 TEST_F(RemovalPlanTest, AnOrderDisturbedByHandStillRemovesContentsFirst) {
-    file("C:\\Program Files\\Velmora\\Skins\\Dark\\skin.ini");
-    folder("C:\\Program Files\\Velmora\\Skins\\Dark");
+    file("C:\\Program Files\\Velmora\\Skins\\Classic\\skin.ini");
+    folder("C:\\Program Files\\Velmora\\Skins\\Classic");
     folder("C:\\Program Files\\Velmora\\Skins");
     file(kLogFile);
     EXPECT_EQ(build(), (std::vector<std::string>{
                            "F C:\\Program Files\\Velmora\\_vlunins.dat",
-                           "F C:\\Program Files\\Velmora\\Skins\\Dark\\skin.ini",
-                           "D C:\\Program Files\\Velmora\\Skins\\Dark",
+                           "F C:\\Program Files\\Velmora\\Skins\\Classic\\skin.ini",
+                           "D C:\\Program Files\\Velmora\\Skins\\Classic",
                            "D C:\\Program Files\\Velmora\\Skins",
                        }));
 }
@@ -192,18 +192,23 @@ TEST_F(RemovalPlanTest, EntriesOutsideTheFolderAreSetApartAsLogged) {
 }
 
 TEST_F(RemovalPlanTest, DuplicatesAppearOnceAtTheNewestPlace) {
-    loadFile({{UninstallLog::kFile, "C:\\Program Files\\Velmora\\a.txt"},
-              {UninstallLog::kFile, "C:\\Program Files\\Velmora\\b.txt"},
-              {UninstallLog::kFile, "c:\\program files\\velmora\\A.TXT"},
-              {UninstallLog::kFolder, "C:\\Program Files\\Velmora\\a.txt"}});
+    loadFile({{UninstallLog::kFile, "C:\\Program Files\\Velmora\\vl.exe"},
+              {UninstallLog::kFile, "C:\\Program Files\\Velmora\\vl.hlp"},
+              {UninstallLog::kFile, "c:\\program files\\velmora\\VL.EXE"},
+              {UninstallLog::kFolder, "C:\\Program Files\\Velmora\\vl.exe"},
+              {UninstallLog::kFolder, "C:\\Program Files\\Velmora\\Work"},
+              {UninstallLog::kFile, "C:\\Program Files\\Velmora\\Work"}});
     EXPECT_EQ(build(), (std::vector<std::string>{
-                           "F C:\\Program Files\\Velmora\\a.txt",  // the spelling met first
-                           "F C:\\Program Files\\Velmora\\b.txt",
+                           // The setup makes neither a file "Work" nor a folder "vl.exe".
+                           "- C:\\Program Files\\Velmora\\Work",
+                           "- C:\\Program Files\\Velmora\\vl.exe",
+                           "F C:\\Program Files\\Velmora\\vl.exe",  // the spelling met first
+                           "F C:\\Program Files\\Velmora\\vl.hlp",
                            "F C:\\Program Files\\Velmora\\_vlunins.dat",
-                           "D C:\\Program Files\\Velmora\\a.txt",
+                           "D C:\\Program Files\\Velmora\\Work",
                        }));
-    EXPECT_TRUE(plan_.removesFile("C:\\Program Files\\Velmora\\B.TXT"));
-    EXPECT_FALSE(plan_.removesFile("C:\\Program Files\\Velmora\\c.txt"));
+    EXPECT_TRUE(plan_.removesFile("C:\\Program Files\\Velmora\\VL.HLP"));
+    EXPECT_FALSE(plan_.removesFile("C:\\Program Files\\Velmora\\vl.cnt"));
 }
 
 TEST_F(RemovalPlanTest, NoMemoryMeansNoPlan) {

@@ -85,8 +85,8 @@ TEST_F(RegistrationRemovalTest, AValueThatCannotBeDeletedIsReportedAndTheRestGoe
     char text[1024];
     report.format(text, sizeof text);
     EXPECT_EQ(std::string(text),
-              "Velmora was removed, except for the following items, which could not be "
-              "removed:\n\n"
+              "Velmora was removed from your computer, except for what is named below.\n\n"
+              "These items could not be removed:\n"
               "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
               "Paths\\vl.exe (access denied)");
     EXPECT_FALSE(fake.registry.keyExists(hkcu, kUninstall));
@@ -127,12 +127,12 @@ TEST(UninstallReportTest, NamesTheFirstItemsAndCountsTheRest) {
     char text[4096];
     report.format(text, sizeof text);
     EXPECT_EQ(std::string(text),
-              "Velmora was removed, except for the following items, which could not be "
-              "removed:\n\n"
+              "Velmora was removed from your computer, except for what is named below.\n\n"
+              "These items could not be removed:\n"
               "C:\\V\\f0 (in use)\nC:\\V\\f1\nC:\\V\\f2\nC:\\V\\f3\nC:\\V\\f4\nC:\\V\\f5\n"
-              "C:\\V\\f6\nC:\\V\\f7\nand 2 more\n\n"
-              "The uninstall information also names the following items outside the Velmora "
-              "folder. They were left alone:\n\nD:\\x\n\n"
+              "and 4 more\n\n"
+              "The uninstall information also names these items, which are not part of "
+              "Velmora. They were left alone:\nD:\\x\n\n"
               "Folders that still hold other files were kept.");
     // A buffer too small cuts the text, never more.
     char small[16];

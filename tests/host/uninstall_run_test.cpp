@@ -63,8 +63,11 @@ TEST_F(UninstallRunTest, TheUsersOwnFileStaysWithItsFolders) {
     EXPECT_EQ(uninstall(), kUninstallDone);
     ASSERT_EQ(fake.windows.boxes.size(), 1u);
     EXPECT_EQ(fake.windows.boxes[0].text,
-              "Velmora was removed from your computer.\n\n"
-              "Folders that still hold other files were kept.");
+              "Velmora was removed from your computer, except for what is named below.\n\n"
+              "These files and folders in the Velmora folder are not part of Velmora. They were "
+              "kept, with the folders that hold them:\n"
+              "C:\\Program Files\\Velmora\\Work\\mine.vlp\n"
+              "C:\\Program Files\\Velmora\\notes.txt");
     finish();
     EXPECT_EQ(fake.files.tree(kInstallFolder),
               (std::vector<std::string>{"Work\\", "Work\\mine.vlp", "notes.txt"}));
@@ -144,9 +147,9 @@ TEST_F(UninstallRunTest, ATamperedLogDeletesNothingOutsideTheFolder) {
     EXPECT_TRUE(fake.files.isFolder("C:\\Empty"));
     ASSERT_EQ(fake.windows.boxes.size(), 1u);
     EXPECT_EQ(fake.windows.boxes[0].text,
-              "Velmora was removed from your computer.\n\n"
-              "The uninstall information also names the following items outside the Velmora "
-              "folder. They were left alone:\n\n"
+              "Velmora was removed from your computer, except for what is named below.\n\n"
+              "The uninstall information also names these items, which are not part of "
+              "Velmora. They were left alone:\n"
               "C:\\Program Files\\Velmora2\n"
               "C:\\Empty\n"
               "D:\\victim.txt\n"

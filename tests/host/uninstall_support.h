@@ -79,8 +79,8 @@ class UninstallTest : public FakeTest {
     std::string at(const std::string& relative) const { return folder_ + "\\" + relative; }
 
     // The setup's run in short: the target folder, the earlier log (noted for the driver's
-    // count), the folders and files of
-    // the packages (every one logged, except the uninstaller itself), the log saved, then
+    // count), some of the folders and files of the real packages (every one logged, except the
+    // uninstaller itself), the log saved, then
     // registration, shortcuts and, when chosen, the driver.
     void install(const std::string& folder = kInstallFolder, bool driver = true) {
         folder_ = folder;
@@ -94,15 +94,15 @@ class UninstallTest : public FakeTest {
         log.load(logFile().c_str());
         NoteEarlierLog(log);
         log.add(logFile().c_str(), UninstallLog::kFile);
-        for (const char* f : {"Skins", "Skins\\Dark", "Work"}) {
+        for (const char* f : {"Skins", "Skins\\Classic", "Work"}) {
             fake.files.makeFolder(at(f));
             log.add(at(f).c_str(), UninstallLog::kFolder);
         }
         const std::string source = nt() ? "_vemop32.dll" : "_vemop16.drv";
         std::vector<std::string> files = {"vl.exe",
                                           "vl.hlp",
-                                          "Skins\\Dark\\skin.ini",
-                                          "Work\\demo.vlp",
+                                          "Skins\\Classic\\skin.ini",
+                                          "vl.cnt",
                                           "Velmora Home Page.url",
                                           "Velmora License.txt"};
         if (driver) files.push_back(source);

@@ -3,9 +3,10 @@
 // "_vlunins.exe" can be run against it:
 //
 //   uninstall_fixture.exe install FOLDER [--no-driver] [--log-file PATH]... [--log-folder PATH]...
-//       the folders and files of a small installation, each logged as the installation run logs
-//       them, then the extra entries given (a tampered log), the log saved as "_vlunins.dat",
-//       RegisterProduct, CreateStartMenuShortcuts and, unless --no-driver, InstallPipeDriver;
+//       some of the product's folders and files (by their real names), each logged as the
+//       installation run logs them, then the extra entries given (a tampered log), the log saved as
+//       "_vlunins.dat", RegisterProduct, CreateStartMenuShortcuts and, unless --no-driver,
+//       InstallPipeDriver;
 //   uninstall_fixture.exe hold PATH READY_FILE RELEASE_FILE
 //       keeps PATH open as a loaded driver is, readable but neither writable nor deletable,
 //       from READY_FILE until RELEASE_FILE exists.
@@ -74,7 +75,8 @@ int Install(const std::string& folder, const std::vector<std::string>& args) {
     UninstallLog& log = vl::TheUninstallLog();
     log.load(logFile.c_str());
     log.add(logFile.c_str(), UninstallLog::kFile);
-    for (const char* sub : {"Skins", "Skins\\Dark", "Modules", "Modules\\Standard", "Work"}) {
+    for (const char* sub :
+         {"Skins", "Skins\\Classic", "Standard", "Standard\\Oscillators", "Work"}) {
         const std::string path = folder + "\\" + sub;
         if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             return Fail("cannot create " + path);
@@ -83,10 +85,10 @@ int Install(const std::string& folder, const std::vector<std::string>& args) {
     const std::string source = vl::IsWindowsNT() ? "_vemop32.dll" : "_vemop16.drv";
     std::vector<std::string> files = {"vl.exe",
                                       "vl.hlp",
-                                      "Skins\\Dark\\skin.ini",
-                                      "Modules\\Standard\\osc.vlm",
-                                      "Modules\\Standard\\filter.vlm",
-                                      "Work\\demo.vlp",
+                                      "Skins\\Classic\\skin.ini",
+                                      "Standard\\Oscillators\\Saw.vmd",
+                                      "Standard\\Oscillators\\Sine Bank.vmd",
+                                      "vl.cnt",
                                       "Velmora Home Page.url",
                                       "Velmora License.txt"};
     if (driver) files.push_back(source);

@@ -118,6 +118,13 @@ for v in "${victims[@]}"; do
 done
 [ -d "$WINEPREFIX/drive_c/Victims/Empty" ] || fail "the tampered log removed C:\\Victims\\Empty"
 [ -e "$folder" ] && fail "the installation folder is still there"
+# Eight entries are more than the message names: the full list is in the temporary folder.
+report=$(find "$WINEPREFIX/drive_c" -name 'Velmora uninstall report.txt' | head -n 1)
+[ -n "$report" ] || fail "no full report of what was left alone"
+for entry in 'c:\victims\VICTIM.TXT' 'C:\Victims\Empty' "$host_victim"; do
+    grep -qF "$entry" "$report" || fail "the full report does not name $entry"
+done
+rm -f "$report"
 rm -rf "$WINEPREFIX/drive_c/Victims" "$WINEPREFIX/drive_c/Program Files/Velmora2" "${victims[@]}"
 next_start
 snapshot "$out/after-tampered"

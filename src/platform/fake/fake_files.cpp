@@ -108,6 +108,17 @@ bool HostExists(const std::string& host) {
     return stat(host.c_str(), &st) == 0;
 }
 
+bool HostIsLink(const std::string& host) {
+    struct stat st;
+    return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool HostRemove(const std::string& host) {
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return false;
+    return (S_ISDIR(st.st_mode) ? rmdir(host.c_str()) : unlink(host.c_str())) == 0;
+}
+
 bool HostIsFolder(const std::string& host) {
     struct stat st;
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -181,6 +192,8 @@ FakeFiles::~FakeFiles() {
     closeAllStreams();
     for (std::string* handle : handles_)
         delete handle;
+    for (Item* item : items_)
+        delete item;
     std::error_code ignored;
     fs::remove_all(sandbox_, ignored);
 }
@@ -255,7 +268,7 @@ bool FakeFiles::removeFolder(const char* path) {
     if (!fs::is_empty(host)) return fail(kErrorDirNotEmpty);
     std::uint32_t error = 0;
     if (!writable(host, error)) return fail(error);
-    if (rmdir(host.c_str()) != 0) return fail(kErrorAccessDenied);
+    if (!HostRemove(removalTarget(host))) return fail(kErrorAccessDenied);
     return true;
 }
 
@@ -267,7 +280,7 @@ bool FakeFiles::deleteFile(const char* path) {
     if (HostIsFolder(host)) return fail(kErrorAccessDenied);
     std::uint32_t error = 0;
     if (!writable(host, error)) return fail(error);
-    if (unlink(host.c_str()) != 0) return fail(kErrorAccessDenied);
+    if (!HostRemove(removalTarget(host))) return fail(kErrorAccessDenied);
     times_.erase(host);
     return true;
 }
@@ -328,6 +341,14 @@ bool FakeFiles::setFileTimes(FileHandle file, FileTime creation, FileTime lastWr
 }
 
 bool FakeFiles::closeHandle(FileHandle file) {
+    auto* item = static_cast<Item*>(file);
+    if (items_.count(item) != 0) {
+        items_.erase(item);
+        const bool failed = injected("closeHandle", item->path.c_str());
+        if (item->removeOnClose) HostRemove(item->object);
+        delete item;
+        return !failed;
+    }
     auto* handle = static_cast<std::string*>(file);
     if (handles_.count(handle) == 0) return fail(kErrorInvalidHandle);
     handles_.erase(handle);
@@ -434,6 +455,171 @@ bool FakeFiles::diskFreeSpace(const char* root, DiskFreeSpace& out) {
     if (drive == drives_.end()) return fail(kErrorPathNotFound);
     out = drive->second.space;
     return true;
+}
+
+std::string FakeFiles::removalTarget(const std::string& host) const {
+    if (!linksAsWine || !HostIsLink(host)) return host;
+    std::error_code failed;
+    const fs::path target = fs::canonical(host, failed);
+    return failed ? host : target.string();
+}
+
+std::string FakeFiles::drivePathOf(const std::string& host) const {
+    if (host.size() < sandbox_.size() + 2 || host.compare(0, sandbox_.size(), sandbox_) != 0)
+        return {};
+    std::string path(
+        1, static_cast<char>(std::toupper(static_cast<unsigned char>(host[sandbox_.size() + 1]))));
+    path += ":";
+    const std::string rest = host.substr(sandbox_.size() + 2);
+    path += rest.empty() ? "\\" : rest;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// As the system reads a path it opens: "." and ".." resolved, a name's single trailing dot
+// dropped, the last name's trailing dots and spaces dropped.
+std::uint32_t FakeFiles::fullPath(const char* path, char* out, std::uint32_t capacity) {
+    if (injected("fullPath", path)) return 0;
+    const std::string text(path);
+    if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != ':' ||
+        !IsSeparator(text[2]))
+        return fail(kErrorInvalidName), 0;
+    std::vector<std::string> parts;
+    std::string part;
+    const bool trailingSeparator = IsSeparator(text.back());
+    auto flush = [&](bool last) {
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            if (last && !trailingSeparator) {
+                while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+                    part.pop_back();
+            } else if (part.back() == '.') {
+                part.pop_back();
+            }
+            if (!part.empty()) parts.push_back(part);
+        }
+        part.clear();
+    };
+    for (std::size_t i = 3; i < text.size(); ++i) {
+        if (IsSeparator(text[i]))
+            flush(false);
+        else
+            part += text[i];
+    }
+    flush(true);
+    std::string result = text.substr(0, 2) + "\\";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        result += (i == 0 ? "" : "\\") + parts[i];
+    if (trailingSeparator && !parts.empty()) result += "\\";
+    return copyOut(result, out, capacity);
+}
+
+std::uint32_t FakeFiles::longPath(const char* path, char* out, std::uint32_t capacity) {
+    if (injected("longPath", path)) return 0;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) return fail(error), 0;
+    if (!HostExists(host) && !HostIsLink(host)) return fail(MissingError(host)), 0;
+    const std::string text(path);
+    std::string result = text.substr(0, 3);
+    std::string walk =
+        sandbox_ + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    const std::vector<std::string> parts = Components(text.substr(3));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string stored = MatchCase(walk, parts[i]);
+        walk += "/" + stored;
+        result += (i == 0 ? "" : "\\") + stored;
+    }
+    return copyOut(result, out, capacity);
+}
+
+FileHandle FakeFiles::openItem(const char* path, bool forRemoval) {
+    if (injected("openItem", path)) return kInvalidFileHandle;
+    std::string host;
+    if (std::uint32_t error = resolve(path, host)) {
+        fail(error);
+        return kInvalidFileHandle;
+    }
+    const bool itself = !linksAsWine && HostIsLink(host);
+    if (!itself && !HostExists(host)) {
+        fail(MissingError(host));
+        return kInvalidFileHandle;
+    }
+    if (forRemoval && inUse_.count(host) != 0) {
+        fail(kErrorSharingViolation);
+        return kInvalidFileHandle;
+    }
+    auto* item = new Item;
+    item->path = path;
+    item->object = itself ? host : removalTarget(host);
+    items_.insert(item);
+    return item;
+}
+
+bool FakeFiles::itemFacts(FileHandle file, const char* path, ItemFacts& out) {
+    auto* item = static_cast<Item*>(file);
+    if (items_.count(item) == 0) return fail(kErrorInvalidHandle);
+    if (injected("itemFacts", item->path.c_str())) return false;
+    std::string host;
+    resolve(path, host);
+    struct stat st;
+    if (lstat(item->object.c_str(), &st) != 0) return fail(kErrorFileNotFound);
+    out = ItemFacts{};
+    out.folder = S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && HostIsFolder(item->object));
+    out.link = S_ISLNK(st.st_mode) || (linksAsWine && HostIsLink(host) && HostIsFolder(host));
+    out.volume = 0x1000u + static_cast<std::uint32_t>(item->object[sandbox_.size() + 1]);
+    out.index = st.st_ino;
+    // The object's folder with its links resolved, and the object's own name.
+    std::error_code failed;
+    const fs::path object(item->object);
+    const fs::path parent = fs::canonical(object.parent_path(), failed);
+    if (!failed) {
+        const std::string final = drivePathOf((parent / object.filename()).string());
+        if (final.size() < sizeof out.finalPath)
+            std::memcpy(out.finalPath, final.c_str(), final.size() + 1);
+    }
+    return true;
+}
+
+bool FakeFiles::removeOpenedItem(FileHandle file) {
+    auto* item = static_cast<Item*>(file);
+    if (items_.count(item) == 0) return fail(kErrorInvalidHandle);
+    if (injected("removeOpenedItem", item->path.c_str())) return false;
+    if (!removalThroughHandle) return fail(kErrorNotSupported);
+    std::uint32_t error = 0;
+    if (!writable(item->object, error)) return fail(error);
+    if (!HostIsLink(item->object) && HostIsFolder(item->object) && !fs::is_empty(item->object))
+        return fail(kErrorDirNotEmpty);
+    item->removeOnClose = true;
+    return true;
+}
+
+bool FakeFiles::listFolder(const char* folder, FolderVisitor& visitor) {
+    if (injected("listFolder", folder)) return false;
+    std::string host;
+    if (std::uint32_t error = resolve(folder, host)) return fail(error);
+    if (!HostIsFolder(host)) return fail(MissingError(host));
+    std::vector<std::pair<std::string, bool>> names;
+    for (const auto& entry : fs::directory_iterator(host))
+        names.emplace_back(entry.path().filename().string(), entry.is_directory());
+    std::sort(names.begin(), names.end());
+    for (const auto& [name, isFolder] : names)
+        visitor.found(name.c_str(), isFolder);
+    return true;
+}
+
+void FakeFiles::makeLink(const std::string& path, const std::string& target) {
+    const std::string host = hostPath(path);
+    const std::string to = hostPath(target);
+    if (host.empty() || to.empty()) throw std::invalid_argument("not a drive path: " + path);
+    fs::create_directories(HostParent(host));
+    fs::create_symlink(to, host);
+}
+
+bool FakeFiles::isLink(const std::string& path) const {
+    const std::string host = hostPath(path);
+    return !host.empty() && HostIsLink(host);
 }
 
 void FakeFiles::addDrive(char letter, DiskFreeSpace space) {

@@ -42,6 +42,12 @@ class FakeFiles final : public Files {
     std::uint32_t systemDirectory(char* out, std::uint32_t capacity) override;
     std::uint32_t windowsDirectory(char* out, std::uint32_t capacity) override;
     bool diskFreeSpace(const char* root, DiskFreeSpace& out) override;
+    std::uint32_t fullPath(const char* path, char* out, std::uint32_t capacity) override;
+    std::uint32_t longPath(const char* path, char* out, std::uint32_t capacity) override;
+    FileHandle openItem(const char* path, bool forRemoval) override;
+    bool itemFacts(FileHandle item, const char* path, ItemFacts& out) override;
+    bool removeOpenedItem(FileHandle item) override;
+    bool listFolder(const char* folder, FolderVisitor& visitor) override;
 
     // The test's side.
     struct Times {
@@ -61,6 +67,18 @@ class FakeFiles final : public Files {
     bool isFolder(const std::string& path) const;
     void setReadOnly(const std::string& path, bool readOnly);
     void setInUse(const std::string& path, bool inUse);
+    // A symbolic link at path to target (a drive path of the sandbox, which need not exist).
+    void makeLink(const std::string& path, const std::string& target);
+    bool isLink(const std::string& path) const;
+
+    // How the system treats links. As the NT family on Windows: an item opened as itself is the
+    // link, which says it is a reparse point, and deleting a link deletes the link. As Wine
+    // with the Linux links of its prefix: every open follows the link, only a link to a folder
+    // is marked (in its folder's entry), the final path names the target, and deleting through
+    // a link deletes the target.
+    bool linksAsWine = false;
+    // Whether the system can remove an item through its handle (removeOpenedItem).
+    bool removalThroughHandle = true;
     std::optional<Times> times(const std::string& path) const;
     // Every file and folder below a folder, relative, sorted; folders end in '\'.
     std::vector<std::string> tree(const std::string& folder) const;
@@ -82,6 +100,11 @@ class FakeFiles final : public Files {
   private:
     class Stream;
     friend class Stream;
+    struct Item {
+        std::string object;  // the host path of what the handle reaches
+        std::string path;    // as opened
+        bool removeOnClose = false;
+    };
     struct Drive {
         DiskFreeSpace space;
         bool readOnly = false;
@@ -93,6 +116,10 @@ class FakeFiles final : public Files {
     bool fail(std::uint32_t error);
     bool injected(const char* op, const char* argument);
     bool writable(const std::string& host, std::uint32_t& error) const;
+    // The host path of the object that a removal by path reaches: the link itself, or with
+    // linksAsWine the target.
+    std::string removalTarget(const std::string& host) const;
+    std::string drivePathOf(const std::string& host) const;
     static std::uint32_t copyOut(const std::string& text, char* out, std::uint32_t capacity);
 
     FaultPlan& faults_;
@@ -103,6 +130,7 @@ class FakeFiles final : public Files {
     std::map<std::string, Times> times_;
     std::set<Stream*> openStreams_;
     std::set<std::string*> handles_;
+    std::set<Item*> items_;
     std::uint32_t lastError_ = 0;
 };
 

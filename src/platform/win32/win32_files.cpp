@@ -17,6 +17,7 @@ static_assert(kErrorFileExists == ERROR_FILE_EXISTS);
 static_assert(kErrorDirNotEmpty == ERROR_DIR_NOT_EMPTY);
 static_assert(kErrorSharingViolation == ERROR_SHARING_VIOLATION);
 static_assert(kErrorLockViolation == ERROR_LOCK_VIOLATION);
+static_assert(kErrorNotSupported == ERROR_NOT_SUPPORTED);
 static_assert(kMoveFileReplaceExisting == MOVEFILE_REPLACE_EXISTING);
 static_assert(kMoveFileDelayUntilReboot == MOVEFILE_DELAY_UNTIL_REBOOT);
 
@@ -43,6 +44,53 @@ class StdioStream final : public FileStream {
   private:
     std::FILE* file_;
 };
+
+// Calls that not every system of both families has, found at run time.
+using LongPathFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+using SetFileInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+template <typename Fn>
+Fn Kernel32Call(const char* name) {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel == nullptr
+               ? nullptr
+               : reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+}
+
+// GetLongPathNameA's work where the system lacks it (Windows 95): each name after the drive
+// replaced by the one FindFirstFileA finds.
+DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full || n < 3 || full[1] != ':') return 0;
+    char result[MAX_PATH];
+    DWORD used = 3;
+    CopyMemory(result, full, 3);
+    for (DWORD i = 3; i < n;) {
+        DWORD end = i;
+        while (end < n && full[end] != '\\')
+            ++end;
+        char probe[MAX_PATH];
+        CopyMemory(probe, result, used);
+        CopyMemory(probe + used, full + i, end - i);
+        probe[used + end - i] = '\0';
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(probe, &found);
+        if (search == INVALID_HANDLE_VALUE) return 0;
+        FindClose(search);
+        const DWORD length = lstrlenA(found.cFileName);
+        if (used + length + 2 > sizeof result) return used + length + 2;
+        CopyMemory(result + used, found.cFileName, length);
+        used += length;
+        if (end < n) result[used++] = '\\';
+        i = end + 1;
+    }
+    result[used] = '\0';
+    if (used + 1 > capacity) return used + 1;
+    CopyMemory(out, result, used + 1);
+    return used;
+}
 
 class Win32Files final : public Files {
   public:
@@ -94,6 +142,85 @@ class Win32Files final : public Files {
     }
     std::uint32_t windowsDirectory(char* out, std::uint32_t capacity) override {
         return GetWindowsDirectoryA(out, capacity);
+    }
+
+    std::uint32_t fullPath(const char* path, char* out, std::uint32_t capacity) override {
+        return GetFullPathNameA(path, capacity, out, nullptr);
+    }
+    std::uint32_t longPath(const char* path, char* out, std::uint32_t capacity) override {
+        static const LongPathFn longPathName = Kernel32Call<LongPathFn>("GetLongPathNameA");
+        return longPathName != nullptr ? longPathName(path, out, capacity)
+                                       : LongPathByLookup(path, out, capacity);
+    }
+
+    FileHandle openItem(const char* path, bool forRemoval) override {
+        HANDLE h = CreateFileA(path, forRemoval ? DELETE : 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        return h == INVALID_HANDLE_VALUE ? kInvalidFileHandle : h;
+    }
+    bool itemFacts(FileHandle item, const char* path, ItemFacts& out) override {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(item, &info)) return false;
+        out = ItemFacts{};
+        out.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        out.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        out.volume = info.dwVolumeSerialNumber;
+        out.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        // Wine opens what a Linux symbolic link points to, whatever the flags say, but marks a
+        // link to a folder in the folder's entry.
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(path, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) out.link = true;
+        }
+        static const FinalPathFn finalPathName =
+            Kernel32Call<FinalPathFn>("GetFinalPathNameByHandleA");
+        char final[MAX_PATH + 8];
+        const DWORD n = finalPathName != nullptr ? finalPathName(item, final, sizeof final, 0) : 0;
+        if (n > 0 && n < sizeof final) {
+            const char* text = final;
+            if (text[0] == '\\' && text[1] == '\\' && text[2] == '?' && text[3] == '\\') text += 4;
+            if (lstrlenA(text) < static_cast<int>(sizeof out.finalPath))
+                lstrcpyA(out.finalPath, text);
+        }
+        return true;
+    }
+    bool removeOpenedItem(FileHandle item) override {
+        static const SetFileInfoFn setInformation =
+            Kernel32Call<SetFileInfoFn>("SetFileInformationByHandle");
+        if (setInformation == nullptr) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return false;
+        }
+        FILE_DISPOSITION_INFO disposition;
+        disposition.DeleteFile = TRUE;
+        return setInformation(item, FileDispositionInfo, &disposition, sizeof disposition);
+    }
+
+    bool listFolder(const char* folder, FolderVisitor& visitor) override {
+        char pattern[MAX_PATH];
+        const int length = lstrlenA(folder);
+        if (length + 3 > MAX_PATH) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+        lstrcpyA(pattern, folder);
+        if (length > 0 && folder[length - 1] != '\\' && folder[length - 1] != '/')
+            lstrcatA(pattern, "\\");
+        lstrcatA(pattern, "*");
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(pattern, &found);
+        if (search == INVALID_HANDLE_VALUE) return false;
+        do {
+            const char* name = found.cFileName;
+            if (lstrcmpA(name, ".") == 0 || lstrcmpA(name, "..") == 0) continue;
+            visitor.found(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return true;
     }
 
     bool diskFreeSpace(const char* root, DiskFreeSpace& out) override {

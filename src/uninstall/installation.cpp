@@ -1,0 +1,69 @@
+#include "uninstall/installation.h"
+
+#include "platform/platform.h"
+#include "uninstall/contained_path.h"
+#include "uninstall/path_spelling.h"
+
+namespace vl {
+namespace {
+
+constexpr char kLogName[] = "_vlunins.dat";
+
+bool ReadFacts(const char* path, os::ItemFacts& out) {
+    os::Files& files = os::files();
+    const os::FileHandle item = files.openItem(path, false);
+    if (item == os::kInvalidFileHandle) return false;
+    const bool read = files.itemFacts(item, path, out);
+    files.closeHandle(item);
+    return read;
+}
+
+bool JoinLogName(const char* folder, PathBuffer& out) {
+    CopyPath(out, folder);
+    return AppendPathComponent(out, kLogName) != 0;
+}
+
+}  // namespace
+
+bool SameItem(const char* a, const char* b) {
+    os::ItemFacts first, second;
+    return ReadFacts(a, first) && ReadFacts(b, second) && first.volume == second.volume &&
+           first.index == second.index;
+}
+
+bool LocateProgram(Installation& out) {
+    PathBuffer path;
+    const std::uint32_t n = os::process().modulePath(path, kPathBufferSize);
+    if (n == 0 || n > kPathBufferSize - 1) return false;
+    if (!NormaliseDrivePath(path, out.program) || !ParentFolder(out.program, out.folder))
+        return false;
+    return JoinLogName(out.folder, out.logFile);
+}
+
+bool AdoptLoggedFolder(const UninstallLog& log, Installation& out) {
+    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
+        const auto* entry = static_cast<const LogEntry*>(n->item);
+        PathBuffer logged, folder, logFile;
+        if (entry->kind != UninstallLog::kFile || !LongFullPath(entry->path, logged) ||
+            !SamePath(LastComponent(logged), kLogName) || !ParentFolder(logged, folder) ||
+            !JoinLogName(folder, logFile))
+            continue;
+        // The folders themselves where the system opens folders; the log files where it does
+        // not (the 95/98/Me family).
+        if (!SameItem(folder, out.folder) && !SameItem(logFile, out.logFile)) continue;
+        PathBuffer program;
+        CopyPath(program, folder);
+        if (!AppendPathComponent(program, LastComponent(out.program))) continue;
+        out.identified = ReadFacts(folder, out.facts);
+        if (!out.identified) out.facts = os::ItemFacts{};
+        CopyPath(out.program, program);
+        CopyPath(out.folder, folder);
+        CopyPath(out.logFile, logFile);
+        if (out.facts.finalPath[0] == '\0' || !LongFullPath(out.facts.finalPath, out.resolved))
+            CopyPath(out.resolved, folder);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vl

@@ -1,0 +1,52 @@
+# The names of the folders and files that the setup can install, relative to the installation
+# folder, for the uninstaller: it removes nothing else, whatever its log says. They are read from
+# payload/manifest.toml, the list the packages are made from, so that a file added to a package
+# is one the uninstaller may remove, and nothing more is.
+#
+# vl_write_installed_names(OUT) writes OUT, a C++ source that defines kInstalledNames
+# (uninstall/installed_names.h), rewritten only when the list changes. The uninstaller compares
+# names without regard to ASCII case, and the setup stores them in the system's code page; the
+# list holds ASCII names only, so that both spell them with the same bytes.
+include(${PROJECT_SOURCE_DIR}/payload/manifest.cmake)
+
+function(vl_installed_name_literal name out)
+    if(NOT name MATCHES "^[ -~]+$")
+        message(FATAL_ERROR "payload/manifest.toml: '${name}' is not ASCII; the uninstaller's list takes ASCII names only")
+    endif()
+    string(REPLACE "\\" "\\\\" escaped "${name}")
+    string(REPLACE "\"" "\\\"" escaped "${escaped}")
+    set(${out} "\"${escaped}\"" PARENT_SCOPE)
+endfunction()
+
+function(vl_write_installed_names out)
+    set(manifest ${PROJECT_SOURCE_DIR}/payload/manifest.toml)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+    vl_read_manifest(${manifest})
+    set(folders)
+    set(files)
+    foreach(id IN LISTS VL_MANIFEST_IDS)
+        foreach(folder IN LISTS VL_MANIFEST_${id}_FOLDERS)
+            string(REPLACE "/" "\\" folder "${folder}")
+            list(APPEND folders "${folder}")
+        endforeach()
+        foreach(name IN LISTS VL_MANIFEST_${id}_NAMES)
+            string(REPLACE "/" "\\" name "${name}")
+            list(APPEND files "${name}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    list(REMOVE_DUPLICATES files)
+    set(text "// Made by the build from payload/manifest.toml (src/uninstall/installed_names.cmake).\n")
+    string(APPEND text "#include \"uninstall/installed_names.h\"\n\nnamespace vl {\n\n")
+    string(APPEND text "const InstalledName kInstalledNames[] = {\n")
+    foreach(folder IN LISTS folders)
+        vl_installed_name_literal("${folder}" literal)
+        string(APPEND text "    {InstalledName::kFolder, ${literal}},\n")
+    endforeach()
+    foreach(name IN LISTS files)
+        vl_installed_name_literal("${name}" literal)
+        string(APPEND text "    {InstalledName::kFile, ${literal}},\n")
+    endforeach()
+    string(APPEND text "    {InstalledName::kFile, nullptr},\n};\n\n}  // namespace vl\n")
+    vl_write_if_changed("${out}" "${text}")
+endfunction()
