@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "runtime/drain_pacer.h"
 #include "runtime/paths.h"
 
 namespace vl {
@@ -29,6 +30,7 @@ struct SetupState {
     int selectedDiskBytes = 0;     // cluster-rounded bytes of the selection: the space required
     int longestName = 0;           // greatest file-name length over all packages
     int logExtractedFiles = 1;     // completed files of the current package are logged
+    DrainPacer progressDrain;      // when InstallProgress drains the queue next
 };
 
 // The one record. Host tests start each case from a fresh one (State() = SetupState{}).
