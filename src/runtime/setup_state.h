@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "runtime/drain_pacer.h"
 #include "runtime/paths.h"
 
 namespace vl {
@@ -30,6 +31,7 @@ struct SetupState {
     int longestName = 0;           // greatest file-name length over all packages
     int logExtractedFiles = 1;     // completed files of the current package are logged
     int driverCountedBefore = 0;   // the earlier log of the target folder lists the driver
+    DrainPacer progressDrain;      // when InstallProgress drains the queue next
 };
 
 // The one record. Host tests start each case from a fresh one (State() = SetupState{}).

@@ -5,7 +5,8 @@
 namespace vl {
 
 // 1 to go on, 0 to stop. The fraction the decoder passes is ignored: the bar measures the bytes
-// written over the whole run.
+// written over the whole run. The queue is drained when the percentage moves and otherwise at
+// most every DrainPacer::kIntervalMs of the tick count (the first call always drains).
 int InstallProgress(double fraction);
 
 // Drains the thread's message queue on behalf of the Installing dialog, until the queue is

@@ -48,8 +48,16 @@ void UninstallProgress::advance(const char* item) {
     if (dialog_ == nullptr) return;
     os::Windows& windows = os::windows();
     windows.setItemText(dialog_, kRemovingItemText, item);
-    windows.sendItemMessage(dialog_, kRemovalProgressBar, os::kPbmSetPos,
-                            static_cast<std::uintptr_t>(MulDiv(done_, 100, steps_)), 0);
+    const int percent = MulDiv(done_, 100, steps_);
+    const bool moved = percent != percent_;
+    if (moved) {
+        percent_ = percent;
+        windows.sendItemMessage(dialog_, kRemovalProgressBar, os::kPbmSetPos,
+                                static_cast<std::uintptr_t>(percent), 0);
+    }
+    const std::uint32_t now = os::process().tickCount();
+    if (!moved && !drain_.due(now)) return;
+    drain_.drained(now);
     while (windows.pumpOneMessage(dialog_)) {
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "runtime/drain_pacer.h"
 
 namespace vl {
 
@@ -21,13 +22,16 @@ class UninstallProgress {
     UninstallProgress(const UninstallProgress&) = delete;
     UninstallProgress& operator=(const UninstallProgress&) = delete;
 
-    // One more step begins: shows the item, moves the bar and lets the dialog repaint.
+    // One more step begins: shows the item, moves the bar when its percentage changes, and lets
+    // the dialog repaint then, or when DrainPacer says a drain is due.
     void advance(const char* item);
 
   private:
     os::WindowHandle dialog_ = nullptr;
     int steps_;
     int done_ = 0;
+    int percent_ = 0;  // the bar's position: the dialog starts it at 0
+    DrainPacer drain_;
 };
 
 }  // namespace vl

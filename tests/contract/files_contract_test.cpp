@@ -24,6 +24,33 @@ TEST_F(FileContract, StreamWritesByteByByteAndReadsBack) {
     EXPECT_EQ(in->getByte(), -1);
 }
 
+TEST_F(FileContract, AStreamOfManyBlocksReadsBackExactly) {
+    // Bytes one at a time and runs in one call, across the ends of the blocks the real streams
+    // gather, with line ends among them.
+    std::string bytes;
+    for (std::uint32_t i = 0; bytes.size() < 200000; ++i)
+        bytes += static_cast<char>(i % 11 == 0 ? '\n' : (i * 2654435761u) >> 24);
+    {
+        auto out = os::files().openStream(path("many.bin").c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::size_t at = 0;
+        for (std::size_t run : {70000u, 1u, 65536u, 3u, 40000u}) {
+            for (std::size_t i = 0; i < run; ++i, ++at)
+                ASSERT_TRUE(out->putByte(static_cast<unsigned char>(bytes[at])));
+            ASSERT_EQ(out->write(bytes.data() + at, 5000), 5000u);
+            at += 5000;
+        }
+        bytes.resize(at);
+        EXPECT_TRUE(out->close());
+    }
+    auto in = os::files().openStream(path("many.bin").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string back(bytes.size() + 1, '\0');
+    EXPECT_EQ(in->read(back.data(), back.size()), bytes.size());
+    back.resize(bytes.size());
+    EXPECT_TRUE(back == bytes);
+}
+
 TEST_F(FileContract, OpeningAMissingFileForReadingFails) {
     EXPECT_EQ(os::files().openStream(path("none").c_str(), "rb"), nullptr);
     EXPECT_EQ(os::files().openStream(path("none\\x").c_str(), "wb"), nullptr);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cancel during the installation: Esc asks, No lets the installation go on, Esc and Yes stop it;
-# the AboutToInstall page comes back with the choice kept, and the run's files are gone.
+# the AboutToInstall page comes back with the choice kept, and the run's files are gone. SETUP
+# is the copy whose installation is held long enough for the keys (setup_paced).
 #
 #   cancel_install.sh SETUP PROBE LISTING FILES OUT
 set -euo pipefail
@@ -19,6 +20,7 @@ e2e_keys alt+n
 e2e_wait_page "$E2E_ABOUT"
 e2e_keys alt+s
 e2e_wait_page "$E2E_INSTALLING"
+e2e_shot installing
 e2e_keys Escape
 e2e_wait_page "$cancel_question"
 e2e_shot cancel-question

@@ -445,10 +445,14 @@ e2e_install_full() {
     e2e_shot about-to-install
     e2e_keys alt+s
 
-    e2e_wait_page "$E2E_INSTALLING"
-    e2e_shot installing
-    ${E2E_ON_INSTALLING:-:}
-    e2e_wait_page "$E2E_VISIT" 240
+    # The installation may be over before the probe sees its dialog; scenarios whose
+    # installation is held (setup_paced) take the Installing page's screenshot and act on it.
+    e2e_wait_page "re:class=msctls_progress32|text=Don't forget to visit Velmora home page" 240
+    if grep -qF -- "$E2E_INSTALLING" "$E2E_DIR/front.txt"; then
+        e2e_shot installing
+        ${E2E_ON_INSTALLING:-:}
+        e2e_wait_page "$E2E_VISIT" 240
+    fi
     e2e_shot visit-home-page
     e2e_keys Return
     e2e_wait_page "$E2E_RESTART"

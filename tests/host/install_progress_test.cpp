@@ -62,6 +62,56 @@ TEST_F(InstallProgressTest, TheDrainStopsOnceACancelIsConfirmed) {
     EXPECT_EQ(fake.windows.pumpedFor.front(), dialog->handle());
 }
 
+TEST_F(InstallProgressTest, TheQueueIsDrainedWhenTheBarMovesOrTenMillisecondsHavePassed) {
+    State().selectedContentBytes = 1000;
+    struct Call {
+        std::uint32_t ticksLater;  // since the call before
+        int bytes;
+        bool drains;
+    };
+    const Call calls[] = {
+        {0, 0, true},    // the first call always drains
+        {0, 1, false},   // same percentage, same tick
+        {9, 2, false},   // 9 ms since the last drain
+        {1, 3, true},    // 10 ms
+        {5, 5, true},    // the bar moved to 1 %
+        {9, 6, false},   // 9 ms since that drain
+        {0, 15, true},   // 2 %
+        {60, 15, true},  // long after
+    };
+    std::size_t drains = 0;
+    for (const Call& call : calls) {
+        fake.process.ticks += call.ticksLater;
+        State().progressBytes = call.bytes;
+        EXPECT_EQ(InstallProgress(0.5), 1);
+        if (call.drains) ++drains;
+        EXPECT_EQ(fake.windows.pumpedFor.size(), drains) << call.bytes << " bytes";
+    }
+}
+
+TEST_F(InstallProgressTest, ACancelIsSeenWithinTenMillisecondsWhileTheBarStands) {
+    State().selectedContentBytes = 1000000;
+    EXPECT_EQ(InstallProgress(0.5), 1);
+    // The user's Esc and Yes arrive while the percentage stays where it is.
+    fake.windows.messages.push_back([] { State().cancelRequested = 1; });
+    int calls = 0;
+    while (InstallProgress(0.5) == 1 && calls < 1000) {
+        ++calls;
+        fake.process.ticks += 1;
+    }
+    EXPECT_EQ(calls, 10);
+    EXPECT_TRUE(fake.windows.messages.empty());
+}
+
+TEST_F(InstallProgressTest, TheTickCountWrapsWithoutStoppingTheDrains) {
+    State().selectedContentBytes = 1000000;
+    fake.process.ticks = 0xFFFFFFFAu;
+    EXPECT_EQ(InstallProgress(0.5), 1);
+    fake.process.ticks += 10;  // wraps to 4
+    EXPECT_EQ(InstallProgress(0.5), 1);
+    EXPECT_EQ(fake.windows.pumpedFor.size(), 2u);
+}
+
 TEST(MulDivTest, RoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(MulDiv(5, 100, 1000), 1);
     EXPECT_EQ(MulDiv(4, 100, 1000), 0);

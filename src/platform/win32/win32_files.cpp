@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/files.h"
@@ -92,6 +93,81 @@ DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
     return used;
 }
 
+// A stream opened for writing gathers its bytes and hands them to the library a block at a
+// time, with the library's own buffer off, so that each block goes out in one write: Wine's
+// msvcrt writes a buffer out at every LF byte, in binary mode too, and setvbuf does not change
+// that, which cost one system call for every line of a target file. A failed write shows at
+// the putByte or write that filled the block, or at close for the last one, as a failure of the
+// library's own buffer would.
+class GatheringStream final : public FileStream {
+  public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    explicit GatheringStream(std::FILE* file) : file_(file), next_(open_) {
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        if (next_ != nullptr) next_->previous_ = this;
+        open_ = this;
+    }
+    ~GatheringStream() override { close(); }
+
+    // What every open stream has gathered, written out (for Process::closeAllStreams).
+    static void writeOutAll() {
+        for (GatheringStream* s = open_; s != nullptr; s = s->next_)
+            s->writeBlock();
+    }
+
+    bool putByte(unsigned char byte) override {
+        if (file_ == nullptr) return false;
+        block_[held_++] = byte;
+        return held_ < kBlockSize || writeBlock();
+    }
+    std::size_t write(const void* data, std::size_t n) override {
+        if (file_ == nullptr) return 0;
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t done = 0; done < n;) {
+            std::size_t part = kBlockSize - held_;
+            if (part > n - done) part = n - done;
+            std::memcpy(block_ + held_, bytes + done, part);
+            held_ += part;
+            done += part;
+            if (held_ == kBlockSize && !writeBlock()) return 0;
+        }
+        return n;
+    }
+    std::size_t read(void*, std::size_t) override { return 0; }
+    int getByte() override { return -1; }
+    bool close() override {
+        if (file_ == nullptr) return true;
+        const bool written = writeBlock();
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (previous_ != nullptr)
+            previous_->next_ = next_;
+        else
+            open_ = next_;
+        if (next_ != nullptr) next_->previous_ = previous_;
+        return written && closed;
+    }
+
+  private:
+    // Empties the block whether or not the write succeeds: bytes that could not be written are
+    // lost, as those of a failed fputc.
+    bool writeBlock() {
+        const std::size_t n = held_;
+        held_ = 0;
+        return n == 0 || std::fwrite(block_, 1, n, file_) == n;
+    }
+
+    // The open streams, so that an internal error's last act writes out their blocks as well.
+    static inline GatheringStream* open_ = nullptr;
+
+    std::FILE* file_;
+    GatheringStream* next_;
+    GatheringStream* previous_ = nullptr;
+    std::size_t held_ = 0;
+    unsigned char block_[kBlockSize];
+};
+
 class Win32Files final : public Files {
   public:
     std::uint32_t lastError() override { return GetLastError(); }
@@ -103,7 +179,11 @@ class Win32Files final : public Files {
     std::unique_ptr<FileStream> openStream(const char* path, const char* mode) override {
         std::FILE* file = std::fopen(path, mode);
         if (file == nullptr) return nullptr;
-        std::unique_ptr<FileStream> stream(new (std::nothrow) StdioStream(file));
+        std::unique_ptr<FileStream> stream;
+        if (mode[0] == 'w')
+            stream.reset(new (std::nothrow) GatheringStream(file));
+        else
+            stream.reset(new (std::nothrow) StdioStream(file));
         if (!stream) std::fclose(file);
         return stream;
     }
@@ -241,6 +321,10 @@ class Win32Files final : public Files {
 };
 
 }  // namespace
+
+void WriteOutGatheredBytes() {
+    GatheringStream::writeOutAll();
+}
 
 Files* Win32FilesObject() {
     static Win32Files* const object = new Win32Files;

@@ -13,4 +13,8 @@ Resources* Win32ResourcesObject();
 Windows* Win32WindowsObject();
 Shell* Win32ShellObject();
 
+// The bytes that the streams opened for writing have gathered, handed to the buffered file
+// library, before its streams are closed all at once.
+void WriteOutGatheredBytes();
+
 }  // namespace vl::os

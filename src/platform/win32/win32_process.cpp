@@ -45,7 +45,10 @@ class Win32Process final : public Process {
     }
 
     void breakIntoDebugger() override { DebugBreak(); }
-    void closeAllStreams() override { _fcloseall(); }
+    void closeAllStreams() override {
+        WriteOutGatheredBytes();
+        _fcloseall();
+    }
     [[noreturn]] void exit(unsigned code) override { ExitProcess(code); }
 
     std::uint32_t currentThreadId() override { return GetCurrentThreadId(); }
@@ -93,8 +96,8 @@ class Win32Process final : public Process {
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started = {};
-        if (!CreateProcessA(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                            &startup, &started))
+        if (!CreateProcessA(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                            &started))
             return false;
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);

@@ -1,0 +1,135 @@
+// Streams opened for writing under Win32: their bytes leave in blocks of 64 KB, one write call
+// each whatever the bytes are, and a write that fails shows at the putByte or write that fills
+// the block, or at close for the last block.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vl::testing {
+namespace {
+
+constexpr std::size_t kBlock = 64 * 1024;
+
+// A message-mode pipe as the stream's file: every write call arrives as one message, so the
+// messages' sizes are the sizes of the writes.
+class MessagePipe {
+  public:
+    MessagePipe() {
+        static int serial = 0;
+        name_ = "\\\\.\\pipe\\vl-stream-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(++serial);
+        server_ = CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_INBOUND,
+                                   PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 0,
+                                   1 << 20, 0, nullptr);
+    }
+    ~MessagePipe() {
+        if (reader_ != nullptr) {
+            WaitForSingleObject(reader_, 10000);
+            CloseHandle(reader_);
+        }
+        closeServer();
+    }
+
+    bool valid() const { return server_ != INVALID_HANDLE_VALUE; }
+    const char* name() const { return name_.c_str(); }
+    // Reads every message until the writer closes its end.
+    void startReading() { reader_ = CreateThread(nullptr, 0, Read, this, 0, nullptr); }
+    // Waits for the writer to have closed, then gives what arrived.
+    const std::vector<std::string>& messages() {
+        WaitForSingleObject(reader_, 10000);
+        return messages_;
+    }
+    // The reader goes away: the writer's next write fails.
+    void closeServer() {
+        if (server_ != INVALID_HANDLE_VALUE) CloseHandle(server_);
+        server_ = INVALID_HANDLE_VALUE;
+    }
+
+  private:
+    static DWORD WINAPI Read(void* self) {
+        auto* pipe = static_cast<MessagePipe*>(self);
+        ConnectNamedPipe(pipe->server_, nullptr);  // the writer may have connected already
+        std::vector<char> buffer(4 * kBlock);
+        DWORD got = 0;
+        while (ReadFile(pipe->server_, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                        nullptr))
+            pipe->messages_.emplace_back(buffer.data(), got);
+        return 0;
+    }
+
+    std::string name_;
+    HANDLE server_ = INVALID_HANDLE_VALUE;
+    HANDLE reader_ = nullptr;
+    std::vector<std::string> messages_;
+};
+
+// Text with a line end every few bytes, as the payload's files have.
+std::string Lines(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; s.size() < n; ++i)
+        s += (i % 7 == 0 ? "\r\n" : "ab\n");
+    s.resize(n);
+    return s;
+}
+
+TEST(GatheringStream, BytesLeaveInBlocksOfOneWriteEach) {
+    MessagePipe pipe;
+    ASSERT_TRUE(pipe.valid());
+    pipe.startReading();
+    const std::string bytes = Lines(2 * kBlock + 3928);
+    {
+        auto out = os::files().openStream(pipe.name(), "wb");
+        ASSERT_NE(out, nullptr);
+        // Bytes one at a time, a run in one call across a block's end, bytes one at a time.
+        const std::size_t run = 70000, runLength = 5000;
+        for (std::size_t i = 0; i < run; ++i)
+            ASSERT_TRUE(out->putByte(static_cast<unsigned char>(bytes[i])));
+        ASSERT_EQ(out->write(bytes.data() + run, runLength), runLength);
+        for (std::size_t i = run + runLength; i < bytes.size(); ++i)
+            ASSERT_TRUE(out->putByte(static_cast<unsigned char>(bytes[i])));
+        EXPECT_TRUE(out->close());
+    }
+    const std::vector<std::string>& messages = pipe.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].size(), kBlock);
+    EXPECT_EQ(messages[1].size(), kBlock);
+    EXPECT_EQ(messages[2].size(), 3928u);
+    EXPECT_EQ(messages[0] + messages[1] + messages[2], bytes);
+}
+
+TEST(GatheringStream, AFailedWriteShowsWhenTheBlockFillsOrAtClose) {
+    {
+        MessagePipe pipe;
+        auto out = os::files().openStream(pipe.name(), "wb");
+        ASSERT_NE(out, nullptr);
+        pipe.closeServer();
+        for (std::size_t i = 0; i + 1 < kBlock; ++i)
+            ASSERT_TRUE(out->putByte('x')) << i;  // gathered, not written yet
+        EXPECT_FALSE(out->putByte('x'));          // the block is full: its write fails
+    }
+    {
+        MessagePipe pipe;
+        auto out = os::files().openStream(pipe.name(), "wb");
+        ASSERT_NE(out, nullptr);
+        pipe.closeServer();
+        EXPECT_EQ(out->write("abc", 3), 3u);
+        EXPECT_LT(out->write(std::string(kBlock, 'y').data(), kBlock), kBlock);
+    }
+    {
+        MessagePipe pipe;
+        auto out = os::files().openStream(pipe.name(), "wb");
+        ASSERT_NE(out, nullptr);
+        pipe.closeServer();
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(out->putByte('z'));
+        EXPECT_FALSE(out->close());  // the last block goes out at close
+    }
+}
+
+}  // namespace
+}  // namespace vl::testing
