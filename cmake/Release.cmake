@@ -1,0 +1,11 @@
+# "cmake --build <build> --target release": setup.exe, built (and signed, when the build signs),
+# copied into <build>/dist with SHA256SUMS and release.json (cmake/release.cmake).
+add_custom_target(release
+    COMMAND ${CMAKE_COMMAND} -DSETUP=$<TARGET_FILE:setup>
+            -DPACKAGE=${VL_PAYLOAD_PACKAGES_DIR}/p1000.bin -DVLPACK=${VL_VLPACK}
+            -DDIST=${CMAKE_BINARY_DIR}/dist -DWORK=${CMAKE_BINARY_DIR}/release-work
+            -DSIGNED=${VL_SIGN} -DPRODUCT=${VL_PRODUCT_NAME} -DVERSION=${VL_PRODUCT_VERSION}
+            -DHOME_PAGE=${VL_PRODUCT_HOME_PAGE} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/release.cmake
+    COMMENT "Writing the release into ${CMAKE_BINARY_DIR}/dist" VERBATIM)
+add_dependencies(release setup)
