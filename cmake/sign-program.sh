@@ -60,9 +60,11 @@ fi
 rm -f "$partial"
 status=0
 if [ -n "${VL_SIGN_PASSWORD+set}" ]; then
-    # printf is a shell builtin: the password appears in no process's arguments.
-    output=$("$tool" "${args[@]}" -readpass <(printf '%s' "$VL_SIGN_PASSWORD") \
-        -in "$in" -out "$partial" 2>&1) || status=$?
+    # printf is a shell builtin: the password appears in no process's arguments, and the tool
+    # does not get it in its environment either.
+    output=$(env -u VL_SIGN_PASSWORD "$tool" "${args[@]}" \
+        -readpass <(printf '%s' "$VL_SIGN_PASSWORD") -in "$in" -out "$partial" 2>&1) ||
+        status=$?
 else
     output=$("$tool" "${args[@]}" -in "$in" -out "$partial" 2>&1) || status=$?
 fi

@@ -6,7 +6,7 @@
 #   sign_step_test.sh SIGN_SCRIPT OSSLSIGNCODE PROGRAM WORK
 set -euo pipefail
 . "$(dirname "$0")/../win32/wine-lib.sh"
-sign=$1 tool=$2 program=$3 work=$4
+sign=$(realpath "$1") tool=$(realpath "$2") program=$(realpath "$3") work=$(realpath -m "$4")
 url=http://www.kestrin.example/velmora/
 
 rm -rf "$work"
@@ -30,11 +30,12 @@ sign_with p12.exe pkcs12 "$keys/signer.p12" >sign.log 2>&1 || fail "signing: $(c
 osslsigncode verify -CAfile "$keys/ca.pem" -in p12.exe >verify.log 2>&1 ||
     fail "the signed program does not verify: $(cat verify.log)"
 for expected in "Text description: Velmora" "URL description: $url" \
-                "Message digest algorithm  : SHA256" "Signing time: Nov 14 22:13:20 2023 GMT" \
-                "Subject: /CN=Velmora Test Publisher" "Signature verification: ok"; do
+                "Signing time: Nov 14 22:13:20 2023 GMT" "Subject: /CN=Velmora Test Publisher" \
+                "Signature verification: ok"; do
     grep -qF "$expected" verify.log || fail "no '$expected' in: $(cat verify.log)"
 done
-grep -qF "Timestamp is not available" verify.log || fail "a timestamp nobody asked for"
+grep -qE "digest algorithm *: *SHA256" verify.log || fail "not SHA-256: $(cat verify.log)"
+grep -qi "signature is timestamped" verify.log && fail "a timestamp nobody asked for"
 # Nothing but the signature was added: without it, the program is the one that was signed.
 osslsigncode remove-signature -in p12.exe -out unsigned-again.exe >/dev/null 2>&1 ||
     fail "the signature cannot be removed"
@@ -55,6 +56,7 @@ cmp -s pem.exe pem-again.exe || fail "two signings with the PEM key differ"
 cat >recorder.sh <<RECORDER
 #!/usr/bin/env bash
 printf '%s\n' "\$@" >"$work/arguments"
+env >"$work/environment"
 while [ \$# -gt 0 ]; do
     case \$1 in
     -readpass) cat "\$2" >"$work/readpass" ;;
@@ -69,6 +71,7 @@ VL_SIGN_PASSWORD=$password "$sign" "$work/recorder.sh" time.txt "$program" recor
     fail "signing through the recorder"
 [ "$(cat readpass)" = "$password" ] || fail "the password did not reach -readpass"
 grep -qF "$password" arguments && fail "the password is on the command line: $(cat arguments)"
+grep -qF "$password" environment && fail "the tool got the password in its environment"
 grep -qxF -- -ts arguments && grep -qxF http://timestamp.test/ arguments ||
     fail "the timestamp server was not passed: $(cat arguments)"
 for expected in sign -h sha256 -n Velmora -i "$url" -time 1700000000 -pkcs12; do

@@ -32,8 +32,8 @@ verify_signed() {
     osslsigncode verify -CAfile "$keys/ca.pem" -in "$file" >"$log" 2>&1 ||
         fail "$file does not verify: $(cat "$log")"
     local expected
-    for expected in "Signature verification: ok" "Message digest algorithm  : SHA256" \
-                    "Text description: Velmora" "URL description: $url" \
+    grep -qE "digest algorithm *: *SHA256" "$log" || fail "$file: not SHA-256: $(cat "$log")"
+    for expected in "Signature verification: ok" "Text description: Velmora" "URL description: $url" \
                     "Subject: /CN=Velmora Test Publisher" "Signing time: $signing_time"; do
         grep -qF "$expected" "$log" || fail "$file: no '$expected' in: $(cat "$log")"
     done
