@@ -13,10 +13,13 @@
 # the same bytes. A timestamp comes from the server at every signing, and differs each time.
 #
 # Sets VL_SIGN (ON or OFF); vl_sign_command() serves a signed build, vl_sign_after_link() any.
-set(VL_SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 file to sign setup.exe and _vlunins.exe with (password in the environment variable VL_SIGN_PASSWORD)")
+set(VL_SIGN_PKCS12 "" CACHE FILEPATH
+    "PKCS#12 file to sign setup.exe and _vlunins.exe with (password: VL_SIGN_PASSWORD)")
 set(VL_SIGN_CERT "" CACHE FILEPATH "PEM certificate chain to sign with (with VL_SIGN_KEY)")
-set(VL_SIGN_KEY "" CACHE FILEPATH "PEM private key to sign with (with VL_SIGN_CERT; a password in VL_SIGN_PASSWORD)")
-set(VL_SIGN_TIMESTAMP_URL "" CACHE STRING "RFC 3161 timestamp server for the signatures (none when empty)")
+set(VL_SIGN_KEY "" CACHE FILEPATH
+    "PEM private key to sign with (with VL_SIGN_CERT; a password in VL_SIGN_PASSWORD)")
+set(VL_SIGN_TIMESTAMP_URL "" CACHE STRING
+    "RFC 3161 timestamp server for the signatures (none when empty)")
 
 if(DEFINED VL_SIGN_PASSWORD OR DEFINED CACHE{VL_SIGN_PASSWORD})
     unset(VL_SIGN_PASSWORD CACHE)

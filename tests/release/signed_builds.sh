@@ -4,7 +4,7 @@
 # "release" target). Before that, tree a is built with a wrong password, which must fail at the
 # first signature with a clear message and leave no unsigned program behind.
 #
-#   signed_builds.sh SOURCE_DIR TOOLCHAIN WORK     (TOOLCHAIN: the toolchain file's path in the tree)
+#   signed_builds.sh SOURCE_DIR TOOLCHAIN WORK   (TOOLCHAIN: the toolchain file, in the tree)
 #
 # The clones hold the source tree's last commit, not its uncommitted changes. VL_TEST_JOBS
 # (default 6) is the builds' parallelism.

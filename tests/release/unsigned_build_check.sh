@@ -4,11 +4,13 @@
 # what the files are is refused, both ways.
 #
 #   unsigned_build_check.sh WORK LINKED_UNINSTALLER STAGED_UNINSTALLER
-#                           RELEASE_ARGUMENTS... (-D... for cmake/release.cmake, with -DSIGNED=OFF)
+#                           RELEASE_ARGUMENTS...
+# RELEASE_ARGUMENTS: the -D options of cmake/write-release.cmake for the build, -DSIGNED=OFF.
 set -euo pipefail
 . "$(dirname "$0")/../win32/wine-lib.sh"
 work=$1 linked=$2 staged=$3
 source_dir=$(realpath "$(dirname "$0")/../..")
+release_script=$source_dir/cmake/write-release.cmake
 shift 3
 setup=
 for argument in "$@"; do
@@ -32,7 +34,7 @@ no_signature "$setup"
 no_signature "$linked"
 cmp "$linked" "$staged" || fail "the uninstaller was not packed as it was linked"
 
-cmake "$@" -DDIST="$work/dist" -DWORK="$work/scratch" -P "$source_dir/cmake/release.cmake" \
+cmake "$@" -DDIST="$work/dist" -DWORK="$work/scratch" -P "$release_script" \
     >"$work/release.log" 2>&1 || fail "release: $(cat "$work/release.log")"
 grep -qF "UNSIGNED" "$work/release.log" || fail "the release does not say UNSIGNED: $(cat "$work/release.log")"
 cat >"$work/json.cmake" <<'CMAKE'
@@ -54,7 +56,7 @@ expect_refused() {
     local message=$1 status=0
     shift
     rm -rf "$work/refused"
-    cmake "$@" -DDIST="$work/refused" -DWORK="$work/scratch" -P "$source_dir/cmake/release.cmake" \
+    cmake "$@" -DDIST="$work/refused" -DWORK="$work/scratch" -P "$release_script" \
         >"$work/refused.log" 2>&1 || status=$?
     [ $status -ne 0 ] || fail "a release was made with $*"
     grep -qF "$message" <(tr -s ' \n' ' ' <"$work/refused.log") ||

@@ -4,7 +4,7 @@
 #
 #   cmake -DSETUP=<setup.exe> -DPACKAGE=<p1000.bin> -DVLPACK=<vlpack> -DDIST=<folder>
 #         -DSIGNED=ON|OFF -DPRODUCT=<name> -DVERSION=<version> -DHOME_PAGE=<url>
-#         -DSOURCE_DIR=<source tree> -DWORK=<scratch folder> -P release.cmake
+#         -DSOURCE_DIR=<source tree> -DWORK=<scratch folder> -P write-release.cmake
 #
 # Whether the programs are signed is read from the files themselves, not taken from the build's
 # options: a release that should be signed and is not (or the other way round) is refused, so an
@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 
 foreach(var SETUP PACKAGE VLPACK DIST SIGNED PRODUCT VERSION HOME_PAGE SOURCE_DIR WORK)
     if(NOT DEFINED ${var})
-        message(FATAL_ERROR "release.cmake: -D${var}= is missing")
+        message(FATAL_ERROR "write-release.cmake: -D${var}= is missing")
     endif()
 endforeach()
 
