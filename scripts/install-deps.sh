@@ -7,8 +7,8 @@ packages=(
     # host build, tests, tools, benchmarks and fuzzing
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     clang-format libcli11-dev libtomlplusplus-dev zlib1g-dev liblzma-dev gzip xz-utils file
-    # Win32 build
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
+    # Win32 build, and its signatures (osslsigncode, openssl for the tests' throwaway keys)
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools osslsigncode openssl git
     # Wine test bed, headless
     wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick
 )
