@@ -5,6 +5,8 @@
 # the restart offer, and everything installed as in a full installation.
 #
 #   close_background.sh SETUP PROBE LISTING FILES OUT nt|9x
+#
+# SETUP is the copy whose installation is held long enough for the close (setup_paced).
 set -euo pipefail
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init "$@"
@@ -51,11 +53,14 @@ on_splash() {
     e2e_shot closed-during-splash 0
 }
 
+closed_during_installation=0
 on_installing() {
     close_background installation "$E2E_INSTALLING" 1
     e2e_shot closed-during-installation 0
+    closed_during_installation=1
 }
 
 e2e_fresh_prefix "close-background-$family"
 E2E_ON_SPLASH=on_splash E2E_ON_INSTALLING=on_installing e2e_install_full "$family"
+[ $closed_during_installation = 1 ] || fail "the installation was over before the background was closed"
 e2e_verify_install "$family" 'C:\Program Files\Velmora'
