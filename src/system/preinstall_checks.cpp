@@ -92,7 +92,9 @@ int CheckAdminRights() {
     // Taken out before the dialog, so that even a user who continues cannot choose it again.
     State().pipeAllowed = 0;
     SelectedFlag(kPipeDriverComponent) = 0;
-    return ShowPage("NeedAdmin", CommonPageProc) == kPageLeave ? 0 : 1;
+    // Only the user's "&Continue" goes on: a dialog that cannot be shown ends the setup as the
+    // wizard's pages do.
+    return ShowPage("NeedAdmin", CommonPageProc) == kPageNext ? 1 : 0;
 }
 
 void ResetPreInstallChecksForTesting() {

@@ -15,7 +15,7 @@ int CheckSystemDriveSpace();
 
 // After the space check, first time only, NT family only: when either key the pipe driver
 // writes to refuses full access, the driver is taken out of the installation and NEEDADMIN
-// is shown; 0 when the user then chose to leave.
+// is shown; 0 when the user then chose to leave, or when it could not be shown.
 int CheckAdminRights();
 
 // Host tests only: both once-flags back to 0.

@@ -230,6 +230,21 @@ TEST_F(CheckTest, AKeyWithoutFullAccessTakesThePipeDriverOutAndAsks) {
     }
 }
 
+TEST_F(CheckTest, ANeedAdminThatCannotBeShownEndsTheSetup) {
+    for (bool ownerGone : {false, true}) {
+        SCOPED_TRACE(ownerGone ? "its owner is gone" : "the call fails");
+        ResetPreInstallChecksForTesting();
+        fake.faults.clear();
+        fake.registry.protect(os::kHkeyLocalMachine, kSessionManager);
+        os::fake::FakeWindow& background = fake.windows.window(State().backgroundWindow);
+        background.destroyed = ownerGone;
+        if (!ownerGone) fake.faults.failNth("showDialog", 1, 0);
+        EXPECT_EQ(CheckAdminRights(), 0);
+        EXPECT_EQ(State().selected[kPipeDriverComponent], 0);
+        background.destroyed = false;
+    }
+}
+
 TEST_F(CheckTest, LeavingNeedAdminNeedsAYes) {
     fake.registry.protect(os::kHkeyLocalMachine, kSessionManager);
     fake.windows.answers = {os::kIdNo, os::kIdYes};

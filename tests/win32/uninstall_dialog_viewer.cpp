@@ -45,5 +45,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     if (name != "AskUninstall" && name != "AskRestart") return 3;
     viewer::shownProc = vl::ConfirmFreePageProc;
-    return vl::ShowPage(name.c_str(), viewer::ModalProc) == 0 ? 0 : 4;
+    return vl::ShowPage(name.c_str(), viewer::ModalProc) == viewer::kClosedByHandshake ? 0 : 4;
 }

@@ -41,11 +41,15 @@ inline bool Tick() {
 }
 
 // The procedure to show a modal dialog with: shownProc's, ended by the handshake.
+// The end code of a modal dialog that the handshake closed: none of the program's own codes,
+// and not 0, which the program takes for a dialog that could not be shown.
+constexpr int kClosedByHandshake = 4242;
+
 inline std::intptr_t ModalProc(vl::os::WindowHandle window, std::uint32_t message,
                                std::uintptr_t wParam, std::intptr_t lParam) {
     HWND page = static_cast<HWND>(window);
     if (message == WM_TIMER) {
-        if (Tick()) EndDialog(page, 0);
+        if (Tick()) EndDialog(page, kClosedByHandshake);
         return 1;
     }
     const std::intptr_t result = shownProc(window, message, wParam, lParam);
