@@ -445,7 +445,9 @@ e2e_install_full() {
     # The installation may be over before the probe sees its dialog; the Cancel scenario, whose
     # installation is held, takes the Installing page's screenshot.
     e2e_wait_page "re:class=msctls_progress32|text=Don't forget to visit Velmora home page" 240
-    grep -qF -- "$E2E_INSTALLING" "$E2E_DIR/front.txt" && e2e_wait_page "$E2E_VISIT" 240
+    if grep -qF -- "$E2E_INSTALLING" "$E2E_DIR/front.txt"; then
+        e2e_wait_page "$E2E_VISIT" 240
+    fi
     e2e_shot visit-home-page
     e2e_keys Return
     e2e_wait_page "$E2E_RESTART"
