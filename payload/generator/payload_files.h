@@ -2,6 +2,7 @@
 // seeds its random choices) and of the index of the other generated files that it refers to.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::string SkinSettings(const std::string& name);
 // data of the driver's size that carries the driver's description once.
 std::string DriverStandIn();
 constexpr std::size_t kDriverStandInSize = 4501;
+
+// A sample bank (.vsb) of kSampleBankSize bytes: only the benchmark's grown payloads have them.
+std::string SampleBank(const std::string& name);
+constexpr std::size_t kSampleBankSize = 8 << 20;
 
 // The file for an installed name, by its extension; a std::invalid_argument for a name that
 // is none of the kinds above.

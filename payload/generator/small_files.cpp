@@ -68,6 +68,7 @@ std::string MakeFile(const std::string& name, const PayloadIndex& index) {
     if (EndsWith(name, ".cnt")) return HelpContents(index);
     if (EndsWith(name, "\\skin.ini")) return SkinSettings(name);
     if (EndsWith(name, ".drv")) return DriverStandIn();
+    if (EndsWith(name, ".vsb")) return SampleBank(name);
     throw std::invalid_argument(name + ": no generated file of this kind");
 }
 

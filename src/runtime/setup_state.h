@@ -11,6 +11,14 @@ namespace vl {
 
 constexpr int kComponentCount = 7;
 
+// The byte counts from to to (exclusive) that InstallProgress found at one percentage of total.
+struct PercentRange {
+    int total = 0;
+    int percent = 0;
+    int from = 1;
+    int to = 0;
+};
+
 struct SetupState {
     std::uint32_t uiThreadId = 0;                 // thread that entered the program
     os::ModuleHandle instance = nullptr;          // source of templates, icon and window class
@@ -32,6 +40,7 @@ struct SetupState {
     int logExtractedFiles = 1;     // completed files of the current package are logged
     int driverCountedBefore = 0;   // the earlier log of the target folder lists the driver
     DrainPacer progressDrain;      // when InstallProgress drains the queue next
+    PercentRange percentRange;     // the bytes that share InstallProgress's last percentage
 };
 
 // The one record. Host tests start each case from a fresh one (State() = SetupState{}).

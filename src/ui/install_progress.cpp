@@ -1,5 +1,7 @@
 #include "ui/install_progress.h"
 
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "runtime/mul_div.h"
 #include "runtime/setup_state.h"
@@ -24,12 +26,34 @@ void HoldThePercentage() {
 }
 #endif
 
+// The percentage of bytes written, as MulDiv(bytes, 100, total) gives it, without its 64-bit
+// division at every call (which the decoder makes for half of all symbols): the range of byte
+// counts that share the last percentage is kept, and a count inside it has that percentage.
+int PercentWritten(int bytes, int total) {
+    PercentRange& r = State().percentRange;
+    if (total == r.total && bytes >= r.from && bytes < r.to) return r.percent;
+    const int percent = MulDiv(bytes, 100, total);
+    r = {total, percent, 1, 0};  // empty unless the percentage is one MulDiv can give again
+    if (bytes >= 0 && percent >= 0) {
+        // The percentage p covers the counts b with p <= (100 b + total / 2) / total < p + 1:
+        // from the least b with 100 b >= p total - total / 2 (0 for p = 0) to that of p + 1.
+        const std::int64_t half = total / 2;
+        const auto least = [&](std::int64_t p) {
+            const std::int64_t b = p == 0 ? 0 : (p * total - half + 99) / 100;
+            return static_cast<int>(b < INT32_MAX ? b : INT32_MAX);
+        };
+        r.from = least(percent);
+        r.to = least(percent + 1);
+    }
+    return percent;
+}
+
 }  // namespace
 
 int InstallProgress(double /*fraction*/) {
     SetupState& s = State();
     const int percent =
-        s.selectedContentBytes <= 0 ? 100 : MulDiv(s.progressBytes, 100, s.selectedContentBytes);
+        s.selectedContentBytes <= 0 ? 100 : PercentWritten(s.progressBytes, s.selectedContentBytes);
     const bool moved = percent != s.lastPercent;
     if (moved) {
         s.lastPercent = percent;

@@ -27,6 +27,28 @@ TEST_F(InstallProgressTest, PercentageRoundsHalvesUpAndMovesTheBarOnlyOnChange) 
     EXPECT_EQ(bar().progressPosition, 100);
 }
 
+TEST_F(InstallProgressTest, ThePercentageIsMulDivsAtEveryCountAcrossRunsAndTotals) {
+    // The percentage is worked out once per range of counts that share it: every count, in
+    // runs that start again at 0 and with totals that change between runs, must still give
+    // what MulDiv gives.
+    State().progressDialog = nullptr;
+    for (int total : {1000, 7, 1, 3, 200, 12345679, 2000000000}) {
+        State().selectedContentBytes = total;
+        const int step = total > 100000 ? total / 9973 : 1;
+        for (int bytes = 0; bytes <= total + 2 * step && bytes >= 0; bytes += step) {
+            State().progressBytes = bytes;
+            InstallProgress(0.5);
+            ASSERT_EQ(State().lastPercent, MulDiv(bytes, 100, total)) << bytes << " of " << total;
+        }
+        // Counts that go back, as a new run starts from 0.
+        for (int bytes : {total / 2, 0, total, total / 3}) {
+            State().progressBytes = bytes;
+            InstallProgress(0.5);
+            ASSERT_EQ(State().lastPercent, MulDiv(bytes, 100, total)) << bytes << " of " << total;
+        }
+    }
+}
+
 TEST_F(InstallProgressTest, AnEmptySelectionIsAtOneHundredAtOnce) {
     EXPECT_EQ(InstallProgress(0.1), 1);
     EXPECT_EQ(State().lastPercent, 100);
