@@ -23,7 +23,8 @@
 #   e2e_install_full nt|9x [FOLDER]          a whole installation through every page, declining
 #                                            the restart
 #   e2e_verify_install nt|9x FOLDER [N]      files, times, log, registry, shortcuts and driver
-#                                            (N: the number of installations made so far)
+#                                            (N: the driver's count in SharedDLLs, one
+#                                            per folder that brought it)
 #
 # No key ever reaches the restart offer but "&Don't Restart": under Wine a restart would end the
 # Wine session.
