@@ -15,7 +15,9 @@ class Profiles {
                                       const char* file) = 0;
     // WritePrivateProfileSectionA: replaces the section with the double-terminated list.
     virtual bool writeSection(const char* section, const char* entries, const char* file) = 0;
-    // GetPrivateProfileStringA with an empty default: the length of the value copied.
+    // GetPrivateProfileStringA with an empty default: the length of the value copied. A null
+    // section lists the file's section names instead, empty ones too, as a double-terminated
+    // list (size - 2 when it does not fit).
     virtual std::uint32_t readString(const char* section, const char* key, char* out,
                                      std::uint32_t size, const char* file) = 0;
     // WritePrivateProfileStringA; a null value removes the key, a null key the whole section.

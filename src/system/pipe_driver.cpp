@@ -10,6 +10,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
+#include "system/created_keys.h"
 #include "system/pipe_driver_names.h"
 #include "system/registry_key.h"
 #include "system/registry_keys.h"
@@ -82,22 +83,27 @@ bool FindDriverSlot(OwnedKey& drivers, const char* driverName, DriverSlotName& s
 bool EnterInDrivers32(const char* driverName) {
     {
         OwnedKey drivers;
-        if (!drivers.create(os::kHkeyLocalMachine, kDrivers32Key)) return false;
+        if (!CreateKeyNotingShared(drivers, os::kHkeyLocalMachine, kDrivers32Key, kDrivers32Key))
+            return false;
         DriverSlotName slot;
         if (!FindDriverSlot(drivers, driverName, slot)) return false;
         if (!drivers.setString(slot, driverName)) return false;
     }
     State().rebootNeeded = 1;
     OwnedKey descriptions;
-    if (!descriptions.create(os::kHkeyLocalMachine, kDriverDescriptionsKey)) return false;
+    if (!CreateKeyNotingShared(descriptions, os::kHkeyLocalMachine, kDriverDescriptionsKey,
+                               kDriverDescriptionsKey))
+        return false;
     return descriptions.setString(driverName, "Velmora");
 }
 
 // 95/98/Me family: the driver's line in the "drivers" section of "system.ini".
 bool EnterInSystemIni(const char* driverName) {
+    const bool madeSection = ProfileSectionMissing("drivers", "system.ini");
     if (!os::profiles().writeString("drivers", "MIDIVelmora", driverName, "system.ini"))
         return false;
     State().rebootNeeded = 1;
+    if (madeSection) NoteCreatedSection("drivers", "system.ini");
     return true;
 }
 
@@ -106,7 +112,8 @@ bool EnterInSystemIni(const char* driverName) {
 // leave one that no uninstall ever gives back. A count that holds nothing gets it all the same.
 bool CountSharedReference(const char* driverPath, bool countedBefore) {
     OwnedKey shared;
-    if (!shared.create(os::kHkeyLocalMachine, kSharedDllsKey)) return false;
+    if (!CreateKeyNotingShared(shared, os::kHkeyLocalMachine, kSharedDllsKey, kSharedDllsKey))
+        return false;
     std::uint32_t count = 0;
     std::uint32_t type = 0;
     std::uint32_t size = sizeof count;
@@ -139,9 +146,9 @@ bool FileExists(const char* path) {
 // right behind a stray first character of it ("VVelmora..."): after a mismatch the search
 // falls back to the longest prefix of the marker that ends the text matched so far, then
 // compares the same byte again (Knuth, Morris and Pratt).
-bool ContainsMarker(const char* path) {
+Marker FindMarker(const char* path) {
     std::unique_ptr<os::FileStream> file = os::files().openStream(path, "rb");
-    if (!file) return false;
+    if (!file) return Marker::kUnreadable;
 
     int fallback[kMarkerLength] = {};  // the border of each matched prefix of the marker
     for (int i = 1, k = 0; i < kMarkerLength; ++i) {
@@ -162,12 +169,16 @@ bool ContainsMarker(const char* path) {
             if (c == kMarker[matched]) ++matched;
             if (matched == kMarkerLength) {
                 file->close();
-                return true;
+                return Marker::kFound;
             }
         }
     }
     file->close();
-    return false;
+    return Marker::kAbsent;
+}
+
+bool ContainsMarker(const char* path) {
+    return FindMarker(path) == Marker::kFound;
 }
 
 // The system's start-up applies "destination=source" lines of the "rename" section before any
@@ -236,7 +247,8 @@ int InstallPipeDriver() {
 
     {
         OwnedKey product;
-        if (!product.create(os::kHkeyLocalMachine, kProductKey)) return 0;
+        if (!CreateKeyNotingShared(product, os::kHkeyLocalMachine, kProductKey, kVendorKey))
+            return 0;
         if (!product.setString("VemoPipe", driverName)) return 0;
     }
     if (IsWindowsNT() ? !EnterInDrivers32(driverName) : !EnterInSystemIni(driverName)) return 0;

@@ -20,8 +20,15 @@ int InstallPipeDriver();
 // FindFirstFileA finds the path.
 bool FileExists(const char* path);
 
-// The file holds the text "Velmora MIDI pipe driver" anywhere (an earlier copy of the driver).
-// False when the file cannot be read.
+enum class Marker {
+    kFound,       // the text "Velmora MIDI pipe driver" is in the file: a copy of the driver
+    kAbsent,      // the file was read through without it
+    kUnreadable,  // the file cannot be opened (missing, or held open by a program that shares
+                  // it with nobody): whose it is cannot be told
+};
+Marker FindMarker(const char* path);
+
+// FindMarker found the marker (an earlier copy of the driver).
 bool ContainsMarker(const char* path);
 
 // Arranges for sourceFolder\sourceFile to replace destinationFolder\destinationFile at the next

@@ -7,6 +7,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
+#include "system/created_keys.h"
 #include "system/registry_key.h"
 #include "system/registry_keys.h"
 
@@ -38,8 +39,9 @@ int RegisterProduct() {
     {
         // The 95/98/Me family lists only machine-wide uninstall entries.
         OwnedKey key;
-        if (!key.create(IsWindowsNT() ? os::kHkeyCurrentUser : os::kHkeyLocalMachine,
-                        kUninstallKey)) {
+        if (!CreateKeyNotingShared(key,
+                                   IsWindowsNT() ? os::kHkeyCurrentUser : os::kHkeyLocalMachine,
+                                   kUninstallKey, kUninstallListKey)) {
             result = 0;
         } else {
             if (!key.setString("DisplayName", "Velmora")) result = 0;
@@ -48,7 +50,7 @@ int RegisterProduct() {
     }
     {
         OwnedKey key;
-        if (!key.create(os::kHkeyCurrentUser, kProductKey)) {
+        if (!CreateKeyNotingShared(key, os::kHkeyCurrentUser, kProductKey, kVendorKey)) {
             result = 0;
         } else {
             if (!key.setString("InstallDir", State().targetFolder)) result = 0;
@@ -59,7 +61,7 @@ int RegisterProduct() {
     if (!programSelected) return 0;
 
     OwnedKey key;
-    if (!key.create(os::kHkeyLocalMachine, kAppPathKey)) return 0;
+    if (!CreateKeyNotingShared(key, os::kHkeyLocalMachine, kAppPathKey, kAppPathsListKey)) return 0;
     PathBuffer program;
     if (!JoinToTarget(program, "vl.exe") || !key.setString(nullptr, program)) result = 0;
     PathBuffer searchPath;

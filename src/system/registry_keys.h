@@ -10,6 +10,7 @@ constexpr char kVendorKey[] = "SOFTWARE\\Kestrin";
 
 constexpr char kUninstallListKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
+constexpr char kAppPathsListKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 constexpr char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\vl.exe";
 
 constexpr char kDrivers32Key[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32";

@@ -23,10 +23,12 @@ bool Join(PathBuffer& out, const char* folder, const char* name) {
     return AppendPathComponent(out, name) != 0;
 }
 
-// NT family: every "midi" slot of "Drivers32" that names the driver.
-void RemoveDriverSlots(const char* driverName, UninstallReport& report) {
+// NT family: every "midi" slot of "Drivers32" that names the driver; true when none is left.
+bool RemoveDriverSlots(const char* driverName, UninstallReport& report) {
     OwnedKey drivers;
-    if (drivers.openExisting(os::kHkeyLocalMachine, kDrivers32Key) != os::kErrorSuccess) return;
+    if (drivers.openExisting(os::kHkeyLocalMachine, kDrivers32Key) != os::kErrorSuccess)
+        return !KeyExists(os::kHkeyLocalMachine, kDrivers32Key);
+    bool allGone = true;
     for (int j = 0; j < kDriverSlots; ++j) {
         DriverSlotName slot;
         FormatDriverSlotName(j, slot);
@@ -35,34 +37,59 @@ void RemoveDriverSlots(const char* driverName, UninstallReport& report) {
         if (!SamePath(data, driverName)) continue;
         const long deleted = drivers.deleteValue(slot);
         if (deleted != os::kErrorSuccess) {
+            allGone = false;
             char item[64];
             std::snprintf(item, sizeof item, "the Vemo Pipe driver entry %s", slot);
             report.notRemoved(item, RemovalFailureReason(static_cast<std::uint32_t>(deleted)));
         }
     }
+    return allGone;
 }
 
-// 95/98/Me family: the "MIDIVelmora" line, and the "drivers" section when nothing else is left
-// in it (the setup made it on a system that had none).
-void RemoveSystemIniEntry(UninstallReport& report) {
-    os::Profiles& profiles = os::profiles();
-    if (!profiles.writeString("drivers", "MIDIVelmora", nullptr, "system.ini")) {
-        report.notRemoved("the MIDIVelmora entry of system.ini", nullptr);
-        return;
-    }
-    char rest[4];
-    if (profiles.readSection("drivers", rest, sizeof rest, "system.ini") == 0)
-        profiles.writeString("drivers", nullptr, nullptr, "system.ini");
+// 95/98/Me family: the "MIDIVelmora" line; true when it is gone.
+bool RemoveSystemIniEntry(UninstallReport& report) {
+    if (os::profiles().writeString("drivers", "MIDIVelmora", nullptr, "system.ini")) return true;
+    report.notRemoved("the MIDIVelmora entry of system.ini", nullptr);
+    return false;
 }
+
+enum class DriverFile { kMissing, kOurs, kForeign, kUnreadable };
+
+DriverFile InspectDriverFile(const char* path) {
+    if (!FileExists(path)) return DriverFile::kMissing;
+    switch (FindMarker(path)) {
+        case Marker::kFound:
+            return DriverFile::kOurs;
+        case Marker::kAbsent:
+            return DriverFile::kForeign;
+        default:
+            return DriverFile::kUnreadable;
+    }
+}
+
+// A file held open by a program that shares it with nobody cannot be read to see whether it
+// carries the marker.
+constexpr char kCopyCannotBeChecked[] =
+    "held open by another program, so it cannot be checked: left alone";
+constexpr char kDriverCannotBeChecked[] =
+    "held open by another program, so it cannot be checked: the Vemo Pipe driver stays "
+    "installed until the uninstall is run again";
 
 // Deletes one copy of the driver when it is one (it carries the marker); a copy in use goes at
 // the next start. A file that is not recognised stays; named says whether it is the file
 // "VemoPipe" names, whose staying the user must hear of.
 void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
-    if (!FileExists(path)) return;
-    if (!ContainsMarker(path)) {
-        if (named) report.notRemoved(path, "not recognised as the Vemo Pipe driver");
-        return;
+    switch (InspectDriverFile(path)) {
+        case DriverFile::kMissing:
+            return;
+        case DriverFile::kForeign:
+            if (named) report.notRemoved(path, "not recognised as the Vemo Pipe driver");
+            return;
+        case DriverFile::kUnreadable:
+            report.notRemoved(path, kCopyCannotBeChecked);
+            return;
+        case DriverFile::kOurs:
+            break;
     }
     os::Files& files = os::files();
     if (files.deleteFile(path) || IsGone(files.lastError())) return;
@@ -72,6 +99,28 @@ void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
         return;
     }
     report.notRemoved(path, RemovalFailureReason(error));
+}
+
+// The driver's entries, then the shared keys and the section the setup made for them, in the
+// reverse order of their making: a parent made with the first is empty only once the later
+// ones are gone.
+void RemoveDriverEntries(bool nt, const char* driverName, const char* driverPath,
+                         UninstallReport& report) {
+    const os::RegKey hklm = os::kHkeyLocalMachine;
+    const bool countGone = RemoveRegistryValue(hklm, kSharedDllsKey, driverPath, report);
+    if (nt) {
+        const bool descriptionGone =
+            RemoveRegistryValue(hklm, kDriverDescriptionsKey, driverName, report);
+        const bool slotsGone = RemoveDriverSlots(driverName, report);
+        if (countGone) FinishSharedKey(hklm, kSharedDllsKey, report);
+        if (descriptionGone) FinishSharedKey(hklm, kDriverDescriptionsKey, report);
+        if (slotsGone) FinishSharedKey(hklm, kDrivers32Key, report);
+    } else {
+        const bool lineGone = RemoveSystemIniEntry(report);
+        if (countGone) FinishSharedKey(hklm, kSharedDllsKey, report);
+        if (lineGone) FinishSharedSection("drivers", "system.ini", report);
+    }
+    RemoveRegistryValue(hklm, kProductKey, "VemoPipe", report);
 }
 
 }  // namespace
@@ -89,23 +138,26 @@ bool IsPipeDriverName(const char* name, bool ntFamily) {
            digit(name[7]) && SamePath(name + 8, names.preferred + 8);
 }
 
-void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallReport& report) {
+DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
+                               UninstallReport& report) {
     const bool nt = IsWindowsNT();
     const PipeDriverNames& names = PipeDriverNamesFor(nt);
     PathBuffer source;
-    if (!Join(source, folder, names.sourceFile) || !plan.removesFile(source)) return;
+    if (!Join(source, folder, names.sourceFile) || !plan.removesFile(source))
+        return DriverRemoval::kNotOurs;
     PathBuffer driverName;
-    if (!ReadRegistryText(os::kHkeyLocalMachine, kProductKey, "VemoPipe", driverName)) return;
+    if (!ReadRegistryText(os::kHkeyLocalMachine, kProductKey, "VemoPipe", driverName))
+        return DriverRemoval::kNotOurs;
     if (!IsPipeDriverName(driverName, nt)) {
         report.notRemoved("the Vemo Pipe driver", "its entry names an unknown file");
-        return;
+        return DriverRemoval::kNotOurs;
     }
     PathBuffer systemFolder;
     const std::uint32_t n = os::files().systemDirectory(systemFolder, kPathBufferSize);
     PathBuffer driverPath;
     if (n == 0 || n > kPathBufferSize - 1 || !Join(driverPath, systemFolder, driverName)) {
         report.notRemoved("the Vemo Pipe driver", nullptr);
-        return;
+        return DriverRemoval::kNotOurs;
     }
 
     {
@@ -122,21 +174,16 @@ void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallRepo
             // Another installation still uses the driver: it stays as it is.
             if (!shared.setDword(driverPath, remaining))
                 report.notRemoved("the shared count of the Vemo Pipe driver", nullptr);
-            return;
+            return DriverRemoval::kStillCounted;
         }
     }
-    RemoveRegistryValue(os::kHkeyLocalMachine, kSharedDllsKey, driverPath, report);
-    // An empty list is one that a setup made where the system had none.
-    RemoveKeyIfEmpty(os::kHkeyLocalMachine, kSharedDllsKey, report);
-    if (nt) {
-        RemoveDriverSlots(driverName, report);
-        RemoveRegistryValue(os::kHkeyLocalMachine, kDriverDescriptionsKey, driverName, report);
-        RemoveKeyIfEmpty(os::kHkeyLocalMachine, kDriverDescriptionsKey, report);
-    } else {
-        RemoveSystemIniEntry(report);
+    // Looked at before anything goes: a driver whose file cannot be read keeps everything.
+    if (InspectDriverFile(driverPath) == DriverFile::kUnreadable) {
+        report.notRemoved(driverPath, kDriverCannotBeChecked);
+        return DriverRemoval::kLeftForLater;
     }
-    RemoveRegistryValue(os::kHkeyLocalMachine, kProductKey, "VemoPipe", report);
 
+    RemoveDriverEntries(nt, driverName, driverPath, report);
     // Besides the driver, a new copy may wait under another name to replace it at the next
     // start (installed again before a restart): it goes as well, or it would bring the driver
     // back.
@@ -148,6 +195,7 @@ void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallRepo
         if (SamePath(name, driverName) || !Join(copy, systemFolder, name)) continue;
         RemoveDriverFile(copy, false, report);
     }
+    return DriverRemoval::kRemoved;
 }
 
 }  // namespace vl

@@ -18,12 +18,24 @@ std::uint32_t RemainingReferences(bool counted, std::uint32_t count);
 // "vemopi00.dll" to "vemopi99.dll" on the NT family, the same with ".drv" on the other.
 bool IsPipeDriverName(const char* name, bool ntFamily);
 
+enum class DriverRemoval {
+    kNotOurs,       // this installation did not bring the driver, or the entry is unknown
+    kStillCounted,  // another installation counts on it: one reference fewer, nothing else
+    kRemoved,       // gone, or going at the next start; what could not go is reported
+    kLeftForLater,  // its file cannot be read, so it is not known to be ours: nothing of the
+                    // driver was touched, and the uninstall must stay able to run again
+};
+
 // Acts only when this installation extracted the driver (the plan deletes its source file from
 // the normalised folder) and "VemoPipe" of the machine's product key names it. Lowers the
 // count; at 0 removes the count, the "Drivers32" slots and the "drivers.desc" value (NT
-// family) or the "MIDIVelmora" entry of "system.ini" (95/98/Me family), "VemoPipe", and every
-// copy of the driver in the system directory, deleting what is in use at the next start (and
-// setting the reboot-needed flag).
-void RemovePipeDriver(const RemovalPlan& plan, const char* folder, UninstallReport& report);
+// family) or the "MIDIVelmora" entry of "system.ini" (95/98/Me family), "VemoPipe", the shared
+// keys and the section the setup made for them once empty (registry_cleanup.h), and every copy
+// of the driver in the system directory, deleting what is in use at the next start (and
+// setting the reboot-needed flag). A driver file that cannot even be read is left with all its
+// entries: deleting it unseen could delete another program's file, and removing the entries
+// alone would leave it installed but unknown.
+DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
+                               UninstallReport& report);
 
 }  // namespace vl

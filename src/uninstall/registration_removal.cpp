@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 #include "runtime/windows_version.h"
+#include "system/created_keys.h"
+#include "system/registry_key.h"
 #include "system/registry_keys.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/registry_cleanup.h"
@@ -21,9 +23,33 @@ bool ValueNames(os::RegKey root, const char* key, const char* name, const char* 
     return ReadRegistryText(root, key, name, text) && NamesPath(text, path);
 }
 
+// The key holds the one value and nothing else.
+bool HoldsOnly(os::RegKey root, const char* key, const char* name) {
+    OwnedKey k;
+    std::uint32_t subkeys = 0;
+    std::uint32_t values = 0;
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    return k.openExisting(root, key, os::kKeyRead) == os::kErrorSuccess &&
+           k.counts(subkeys, values) == os::kErrorSuccess && subkeys == 0 && values == 1 &&
+           k.query(name, type, nullptr, size) == os::kErrorSuccess;
+}
+
 bool JoinToFolder(PathBuffer& out, const char* folder, const char* name) {
     CopyPath(out, folder);
     return AppendPathComponent(out, name) != 0;
+}
+
+// The product key and, when the setup made it, the vendor key above it. The note of the vendor
+// key is the last thing of the product in the product key: it goes when nothing else is left.
+void RemoveProductKey(os::RegKey root, UninstallReport& report) {
+    PathBuffer topmost;
+    NoteName note;
+    const bool madeVendor = ReadCreatedKey(root, kVendorKey, topmost);
+    if (madeVendor && CreatedKeyNote(kVendorKey, note) && HoldsOnly(root, kProductKey, note))
+        RemoveRegistryValue(root, kProductKey, note, report);
+    if (RemoveKeyIfEmpty(root, kProductKey, report) && madeVendor)
+        RemoveEmptyKeysUpTo(root, kVendorKey, topmost, report);
 }
 
 }  // namespace
@@ -39,9 +65,6 @@ void RemoveRegistration(const char* folder, const char* program, UninstallReport
     if (!RegisteredElsewhere(program)) {
         RemoveValuesAndKey(root, kUninstallKey, {"UninstallString", "DisplayName"}, report);
     }
-    // HKEY_LOCAL_MACHINE's list belongs to the system; the per-user one exists only because a
-    // setup made it.
-    if (root == os::kHkeyCurrentUser) RemoveKeyIfEmpty(root, kUninstallListKey, report);
 
     PathBuffer work;
     const bool workJoined = JoinToFolder(work, folder, "Work");
@@ -56,10 +79,13 @@ void RemoveRegistration(const char* folder, const char* program, UninstallReport
         RemoveValuesAndKey(os::kHkeyLocalMachine, kAppPathKey, {nullptr, "Path"}, report);
     }
 
-    for (os::RegKey r : {os::kHkeyCurrentUser, os::kHkeyLocalMachine}) {
-        RemoveKeyIfEmpty(r, kProductKey, report);
-        RemoveKeyIfEmpty(r, kVendorKey, report);
-    }
+    // The lists the setup may have made, in the reverse order of their making; only once the
+    // product's own entry in each is gone.
+    if (!KeyExists(os::kHkeyLocalMachine, kAppPathKey))
+        FinishSharedKey(os::kHkeyLocalMachine, kAppPathsListKey, report);
+    if (!KeyExists(root, kUninstallKey)) FinishSharedKey(root, kUninstallListKey, report);
+    for (os::RegKey r : {os::kHkeyCurrentUser, os::kHkeyLocalMachine})
+        RemoveProductKey(r, report);
 }
 
 }  // namespace vl

@@ -15,8 +15,9 @@ namespace vl {
 bool RegisteredElsewhere(const char* program);
 
 // Removes the entries that name this installation (normalised folder and program), then the
-// product keys of both roots and "SOFTWARE\Kestrin" when they end up empty, and the per-user
-// list of uninstall entries when it is empty (the system has none of its own there).
+// product keys of both roots when they end up empty; the list of uninstall entries, the list of
+// application paths and "SOFTWARE\Kestrin" go as well once empty, but only when the setup noted
+// them as made by it (system/created_keys.h).
 void RemoveRegistration(const char* folder, const char* program, UninstallReport& report);
 
 }  // namespace vl

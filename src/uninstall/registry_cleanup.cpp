@@ -1,9 +1,13 @@
 #include "uninstall/registry_cleanup.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
+#include "system/created_keys.h"
 #include "system/registry_key.h"
+#include "system/registry_keys.h"
+#include "uninstall/contained_path.h"
 
 namespace vl {
 namespace {
@@ -44,14 +48,15 @@ bool ReadRegistryText(os::RegKey root, const char* key, const char* name, PathBu
     return true;
 }
 
-void RemoveRegistryValue(os::RegKey root, const char* key, const char* name,
+bool RemoveRegistryValue(os::RegKey root, const char* key, const char* name,
                          UninstallReport& report) {
     OwnedKey k;
     const long opened = k.openExisting(root, key);
-    if (IsMissing(opened)) return;
+    if (IsMissing(opened)) return true;
     const long deleted = opened == os::kErrorSuccess ? k.deleteValue(name) : opened;
-    if (deleted != os::kErrorSuccess && !IsMissing(deleted))
-        ReportKey(root, key, name == nullptr ? "" : name, deleted, report);
+    if (deleted == os::kErrorSuccess || IsMissing(deleted)) return true;
+    ReportKey(root, key, name == nullptr ? "" : name, deleted, report);
+    return false;
 }
 
 void RemoveValuesAndKey(os::RegKey root, const char* key, std::initializer_list<const char*> names,
@@ -73,23 +78,63 @@ void RemoveValuesAndKey(os::RegKey root, const char* key, std::initializer_list<
     RemoveKeyIfEmpty(root, key, report);
 }
 
-void RemoveKeyIfEmpty(os::RegKey root, const char* key, UninstallReport& report) {
+bool RemoveKeyIfEmpty(os::RegKey root, const char* key, UninstallReport& report) {
     std::uint32_t subkeys = 0;
     std::uint32_t values = 0;
     {
         OwnedKey k;
         const long opened = k.openExisting(root, key);
-        if (IsMissing(opened)) return;
+        if (IsMissing(opened)) return true;
         const long counted = opened == os::kErrorSuccess ? k.counts(subkeys, values) : opened;
         if (counted != os::kErrorSuccess) {
             ReportKey(root, key, nullptr, counted, report);
-            return;
+            return false;
         }
     }
-    if (subkeys != 0 || values != 0) return;
+    if (subkeys != 0 || values != 0) return false;
     const long deleted = os::registry().deleteKey(root, key);
-    if (deleted != os::kErrorSuccess && !IsMissing(deleted))
-        ReportKey(root, key, nullptr, deleted, report);
+    if (deleted == os::kErrorSuccess || IsMissing(deleted)) return true;
+    ReportKey(root, key, nullptr, deleted, report);
+    return false;
+}
+
+bool KeyExists(os::RegKey root, const char* key) {
+    OwnedKey k;
+    return !IsMissing(k.openExisting(root, key, os::kKeyRead));
+}
+
+void RemoveEmptyKeysUpTo(os::RegKey root, const char* key, const char* topmost,
+                         UninstallReport& report) {
+    PathBuffer level;
+    CopyPath(level, key);
+    while (RemoveKeyIfEmpty(root, level, report) && !SamePath(level, topmost)) {
+        char* cut = std::strrchr(level, '\\');
+        if (cut == nullptr) return;
+        *cut = '\0';
+    }
+}
+
+void FinishSharedKey(os::RegKey root, const char* shared, UninstallReport& report) {
+    PathBuffer topmost;
+    if (!ReadCreatedKey(root, shared, topmost)) return;
+    RemoveEmptyKeysUpTo(root, shared, topmost, report);
+    NoteName note;
+    if (CreatedKeyNote(shared, note)) RemoveRegistryValue(root, kProductKey, note, report);
+}
+
+void FinishSharedSection(const char* section, const char* file, UninstallReport& report) {
+    if (!SectionNotedAsCreated(section, file)) return;
+    os::Profiles& profiles = os::profiles();
+    char rest[4];
+    if (profiles.readSection(section, rest, sizeof rest, file) == 0 &&
+        !profiles.writeString(section, nullptr, nullptr, file)) {
+        char item[300];
+        std::snprintf(item, sizeof item, "the section [%s] of %s", section, file);
+        report.notRemoved(item, nullptr);
+    }
+    NoteName note;
+    if (CreatedSectionNote(section, file, note))
+        RemoveRegistryValue(os::kHkeyLocalMachine, kProductKey, note, report);
 }
 
 }  // namespace vl

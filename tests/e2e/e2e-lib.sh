@@ -25,7 +25,8 @@
 #                                            when set, are run while the splash and the
 #                                            Installing dialog are up
 #   e2e_verify_install nt|9x FOLDER [N]      files, times, log, registry, shortcuts and driver
-#                                            (N: the number of installations made so far)
+#                                            (N: the driver's count in SharedDLLs, one
+#                                            per folder that brought it)
 #
 # No key ever reaches the restart offer but "&Don't Restart": under Wine a restart would end the
 # Wine session.

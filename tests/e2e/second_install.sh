@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A second installation over the first: the first into a folder typed on the Directory page,
 # the second finds that folder stored and installs over it. The log names every entry once,
-# the files are whole, and the driver in use is replaced at the next start.
+# the files are whole, the driver in use is replaced at the next start, and the driver is
+# counted once for the folder.
 #
 #   second_install.sh SETUP PROBE LISTING FILES OUT
 set -euo pipefail
@@ -26,7 +27,8 @@ e2e_keys Return
 e2e_wait_page "$E2E_RESTART"
 e2e_keys alt+d
 e2e_wait_exit
-e2e_verify_install nt "$folder" 2
+# The folder brought the driver before: its reference is counted already.
+e2e_verify_install nt "$folder" 1
 
 # The first copy is in use: the new one waits under another name to replace it at the start.
 system=$WINEPREFIX/drive_c/windows/system32

@@ -1,5 +1,6 @@
 // The pipe driver: probing, the earlier copy, the copy, the replacement at the next start, the
 // driver configuration of both families, the shared count and the reboot flag.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -7,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "install/uninstall_log.h"
 #include "support/expected_keys.h"
 #include "support/fake_test.h"
-#include "install/uninstall_log.h"
 #include "system/pipe_driver.h"
 
 namespace vl::testing {
@@ -410,36 +411,52 @@ TEST_F(PipeDriverTest, ARenameSectionOverThirtyThousandCharactersIsLeftAlone) {
 }
 
 TEST_F(PipeDriverTest, TheRebootFlagStaysSetAfterALateFailure) {
+    // A registry call is named by its key or value: the setup makes notes of the keys it
+    // creates (created_keys.h) in between.
     struct Case {
         const char* what;
         bool nt;
         bool earlierCopy;
         const char* op;
-        int nth;
+        const char* argument;  // the first call with it fails; none: the first call
         int rebootNeeded;
     } cases[] = {
-        {"copy", true, false, "copyFile", 1, 0},
-        {"short path", true, true, "shortPath", 1, 0},
-        {"delayed move", true, true, "moveFile", 1, 0},
-        {"VemoPipe", true, false, "setValue", 1, 0},
-        {"Drivers32 slot", true, false, "setValue", 2, 0},
-        {"drivers.desc", true, false, "setValue", 3, 1},
-        {"SharedDLLs key", true, false, "createKey", 4, 1},
-        {"SharedDLLs count", true, false, "setValue", 4, 1},
-        {"Drivers32 after the delayed move", true, true, "createKey", 2, 1},
-        {"system.ini", false, false, "writeString", 1, 0},
-        {"wininit.ini", false, true, "writeSection", 1, 0},
-        {"rename buffer", false, true, "allocate@805", 1, 0},
-        {"SharedDLLs count on 9x", false, false, "setValue", 2, 1},
+        {"copy", true, false, "copyFile", nullptr, 0},
+        {"short path", true, true, "shortPath", nullptr, 0},
+        {"delayed move", true, true, "moveFile", nullptr, 0},
+        {"VemoPipe", true, false, "setValue", "VemoPipe", 0},
+        {"Drivers32 slot", true, false, "setValue", "midi", 0},
+        {"drivers.desc", true, false, "setValue", "vemopipe.dll", 1},
+        {"SharedDLLs key", true, false, "createKey", kShared, 1},
+        {"SharedDLLs count", true, false, "setValue", "C:\\WINDOWS\\system32\\vemopipe.dll", 1},
+        {"Drivers32 after the delayed move", true, true, "createKey", kDrivers32, 1},
+        {"system.ini", false, false, "writeString", nullptr, 0},
+        {"wininit.ini", false, true, "writeSection", nullptr, 0},
+        {"rename buffer", false, true, "allocate@805", nullptr, 0},
+        {"SharedDLLs count on 9x", false, false, "setValue", "C:\\WINDOWS\\SYSTEM\\vemopipe.drv",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        auto prepare = [&](os::fake::FakePlatform& platform) {
+            runOn(platform, c.nt);
+            if (c.earlierCopy)
+                platform.files.writeFile(system(c.nt ? "vemopipe.dll" : "vemopipe.drv"),
+                                         DriverBytes("old"));
+        };
+        int nth = 1;
+        if (c.argument != nullptr) {
+            os::fake::FakePlatform dry;
+            prepare(dry);
+            ASSERT_EQ(InstallPipeDriver(), 1);
+            const std::vector<std::string> calls = dry.faults.arguments(c.op);
+            const auto at = std::find(calls.begin(), calls.end(), c.argument);
+            ASSERT_NE(at, calls.end());
+            nth = static_cast<int>(at - calls.begin()) + 1;
+        }
         os::fake::FakePlatform platform;
-        runOn(platform, c.nt);
-        if (c.earlierCopy)
-            platform.files.writeFile(system(c.nt ? "vemopipe.dll" : "vemopipe.drv"),
-                                     DriverBytes("old"));
-        platform.faults.failNth(c.op, c.nth, os::kErrorAccessDenied);
+        prepare(platform);
+        platform.faults.failNth(c.op, nth, os::kErrorAccessDenied);
         EXPECT_EQ(InstallPipeDriver(), 0);
         EXPECT_EQ(State().rebootNeeded, c.rebootNeeded);
         EXPECT_EQ(platform.registry.openKeyCount(), 0);

@@ -10,12 +10,26 @@
 namespace vl::testing {
 namespace {
 
+// The lists the registration adds to, each with another program's entry: there is nothing for
+// the setup to note as made by it (the record has tests of its own).
+void GiveTheSharedKeys(os::fake::FakePlatform& p) {
+    for (os::RegKey root : {os::kHkeyCurrentUser, os::kHkeyLocalMachine}) {
+        p.registry.setString(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other",
+                             "DisplayName", "Other");
+        p.registry.setString(root, "SOFTWARE\\Kestrin\\Other", "x", "y");
+    }
+    p.registry.setString(os::kHkeyLocalMachine,
+                         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\x.exe", "",
+                         "C:\\x.exe");
+}
+
 class RegistrationTest : public FakeTest {
   protected:
     RegistrationTest() {
         CopyPath(State().targetFolder, "D:\\Apps\\Velmora\\");
         for (int k = 0; k < kComponentCount; ++k)
             State().selected[k] = 1;
+        GiveTheSharedKeys(fake);
     }
     // The string as stored: REG_SZ, its terminator counted in the length.
     std::optional<std::string> text(os::RegKey root, const char* key, const std::string& name) {
@@ -99,6 +113,7 @@ TEST_F(RegistrationTest, AKeyThatFailsSkipsOnlyItsOwnValues) {
     for (int failing = 1; failing <= 3; ++failing) {
         SCOPED_TRACE(failing);
         os::fake::FakePlatform platform;
+        GiveTheSharedKeys(platform);
         platform.faults.failNth("createKey", failing, os::kErrorAccessDenied);
         EXPECT_EQ(RegisterProduct(), 0);
         const os::RegKey roots[] = {os::kHkeyCurrentUser, os::kHkeyCurrentUser,
@@ -114,6 +129,8 @@ TEST_F(RegistrationTest, AKeyThatFailsSkipsOnlyItsOwnValues) {
 
 TEST_F(RegistrationTest, AUserWithoutRightsToTheMachineKeysStillGetsTheUserKeys) {
     fake.registry.protect(os::kHkeyLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion");
+    fake.registry.protect(os::kHkeyLocalMachine,
+                          "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths");
     EXPECT_EQ(RegisterProduct(), 0);
     EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kUninstall).size(), 2u);
     EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kProduct).size(), 2u);
@@ -124,6 +141,7 @@ TEST_F(RegistrationTest, AFailedValueIsSkippedAndTheNextIsStillWritten) {
     for (int failing = 1; failing <= 6; ++failing) {
         SCOPED_TRACE(failing);
         os::fake::FakePlatform platform;
+        GiveTheSharedKeys(platform);
         platform.faults.failNth("setValue", failing, os::kErrorAccessDenied);
         EXPECT_EQ(RegisterProduct(), 0);
         EXPECT_EQ(platform.faults.callCount("setValue"), 6);

@@ -219,6 +219,75 @@ TEST_F(DriverRemovalTest, ACopyInUseGoesAtTheNextStartTheFamilysOwnWay) {
     }
 }
 
+// A driver file that a program holds open without sharing cannot be read: it cannot be told
+// to be the driver. Nothing of the driver goes, so that the driver stays whole for a later run,
+// which removes it once the file can be read.
+TEST_F(DriverRemovalTest, ADriverFileNobodyMayReadKeepsTheWholeDriverForALaterRun) {
+    for (bool ntFamily : {true, false}) {
+        SCOPED_TRACE(ntFamily ? "NT" : "9x");
+        if (!ntFamily) use9x();
+        install();
+        UninstallLog log;
+        ASSERT_EQ(log.load(logFile().c_str()), 1);
+        RemovalPlan plan;
+        ASSERT_EQ(plan.build(log, kInstallFolder, logFile().c_str(), program().c_str()), 1);
+        const Machine before = machine();
+        State().rebootNeeded = 0;
+        fake.files.setInUse(driver(), true);
+        fake.faults.failAlways("openStream", os::kErrorSharingViolation);
+        report = UninstallReport{};
+        EXPECT_EQ(RemovePipeDriver(plan, kInstallFolder, report), DriverRemoval::kLeftForLater);
+        EXPECT_EQ(machine(), before);
+        EXPECT_TRUE(fake.files.pendingRenames.empty());
+        EXPECT_EQ(State().rebootNeeded, 0);
+        ASSERT_EQ(report.notRemovedCount(), 1);
+        char text[1024];
+        report.format(text, sizeof text);
+        EXPECT_NE(std::string(text).find(driver() + " (held open by another program, so it "
+                                                    "cannot be checked: the Vemo Pipe driver "
+                                                    "stays installed until the uninstall is run "
+                                                    "again)"),
+                  std::string::npos)
+            << text;
+
+        fake.faults.clear();
+        fake.files.setInUse(driver(), false);
+        report = UninstallReport{};
+        EXPECT_EQ(RemovePipeDriver(plan, kInstallFolder, report), DriverRemoval::kRemoved);
+        EXPECT_EQ(report.notRemovedCount(), 0);
+        EXPECT_FALSE(fake.files.exists(driver()));
+        EXPECT_FALSE(driverConfigured());
+        EXPECT_FALSE(count(driver()));
+    }
+}
+
+// Another copy that nobody may read is left alone and named; the driver goes all the same.
+TEST_F(DriverRemovalTest, AnotherCopyNobodyMayReadIsNamedAndLeftAlone) {
+    install();
+    const std::string copy = driver("vemopi07.dll");
+    fake.files.writeFile(copy, DriverFileBytes());
+    UninstallLog log;
+    ASSERT_EQ(log.load(logFile().c_str()), 1);
+    RemovalPlan plan;
+    ASSERT_EQ(plan.build(log, kInstallFolder, logFile().c_str(), program().c_str()), 1);
+    fake.files.setInUse(copy, true);
+    // The driver's own file is read twice (before its entries go, and before it goes itself);
+    // every later read is refused.
+    fake.faults.failFrom("openStream", 3, os::kErrorSharingViolation);
+    report = UninstallReport{};
+    EXPECT_EQ(RemovePipeDriver(plan, kInstallFolder, report), DriverRemoval::kRemoved);
+    EXPECT_FALSE(fake.files.exists(driver()));
+    EXPECT_FALSE(driverConfigured());
+    EXPECT_TRUE(fake.files.exists(copy));
+    ASSERT_EQ(report.notRemovedCount(), 1);
+    char text[1024];
+    report.format(text, sizeof text);
+    EXPECT_NE(std::string(text).find(copy + " (held open by another program, so it cannot be "
+                                            "checked: left alone)"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(DriverRemovalTest, ACopyThatCannotGoEvenAtTheNextStartIsReported) {
     use9x();
     install();

@@ -69,7 +69,11 @@ TEST_F(RegistrationRemovalTest, AKeyThatHoldsSomethingElseStays) {
     fake.registry.setString(hkcu, kProduct, "Skin", "Dark");
     fake.registry.setString(hkcu, "SOFTWARE\\Kestrin\\Other", "x", "y");
     remove();
-    EXPECT_EQ(fake.registry.values(hkcu, kProduct).size(), 1u);
+    // The setting, and the note that the setup made "SOFTWARE\Kestrin", which stays with it.
+    const auto values = fake.registry.values(hkcu, kProduct);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].name, "Created SOFTWARE\\Kestrin");
+    EXPECT_EQ(values[1].name, "Skin");
     EXPECT_TRUE(fake.registry.keyExists(hkcu, "SOFTWARE\\Kestrin\\Other"));
     EXPECT_EQ(report.notRemovedCount(), 0);
 }

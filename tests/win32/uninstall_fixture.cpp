@@ -7,9 +7,10 @@
 //       installation run logs them, then the extra entries given (a tampered log), the log saved as
 //       "_vlunins.dat", RegisterProduct, CreateStartMenuShortcuts and, unless --no-driver,
 //       InstallPipeDriver;
-//   uninstall_fixture.exe hold PATH READY_FILE RELEASE_FILE
+//   uninstall_fixture.exe hold PATH READY_FILE RELEASE_FILE [exclusive]
 //       keeps PATH open as a loaded driver is, readable but neither writable nor deletable,
-//       from READY_FILE until RELEASE_FILE exists.
+//       from READY_FILE until RELEASE_FILE exists; "exclusive" shares it with nobody, so that
+//       it cannot even be read.
 //
 // "_vlunins.exe" itself is the caller's to copy into the folder. The exit code is 0 on success;
 // what failed is written to the standard error.
@@ -74,6 +75,7 @@ int Install(const std::string& folder, const std::vector<std::string>& args) {
     const std::string logFile = folder + "\\_vlunins.dat";
     UninstallLog& log = vl::TheUninstallLog();
     log.load(logFile.c_str());
+    vl::NoteEarlierLog(log);
     log.add(logFile.c_str(), UninstallLog::kFile);
     for (const char* sub :
          {"Skins", "Skins\\Classic", "Standard", "Standard\\Oscillators", "Work"}) {
@@ -114,9 +116,10 @@ int Install(const std::string& folder, const std::vector<std::string>& args) {
     return 0;
 }
 
-int Hold(const std::string& path, const std::string& ready, const std::string& release) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+int Hold(const std::string& path, const std::string& ready, const std::string& release,
+         bool exclusive) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, exclusive ? 0 : FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail("cannot open " + path);
     CloseHandle(CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "install")
         return Install(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-    if (args.size() == 4 && args[0] == "hold") return Hold(args[1], args[2], args[3]);
-    return Fail("usage: install FOLDER [options] | hold PATH READY_FILE RELEASE_FILE");
+    if ((args.size() == 4 || (args.size() == 5 && args[4] == "exclusive")) && args[0] == "hold")
+        return Hold(args[1], args[2], args[3], args.size() == 5);
+    return Fail("usage: install FOLDER [options] | hold PATH READY_FILE RELEASE_FILE [exclusive]");
 }

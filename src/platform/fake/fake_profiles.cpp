@@ -74,7 +74,8 @@ std::uint32_t FakeProfiles::readString(const char* section, const char* key, cha
                                        std::uint32_t size, const char* file) {
     if (size == 0) return 0;
     out[0] = '\0';
-    if (faults_.next("readString", key)) return 0;
+    if (faults_.next("readString", key == nullptr ? "" : key)) return 0;
+    if (section == nullptr) return sectionNames(out, size, file);
     const std::optional<std::string> value = get(file, section, key);
     if (!value) return 0;
     const std::size_t n = value->size() < size - 1 ? value->size() : size - 1;
@@ -107,6 +108,25 @@ bool FakeProfiles::writeString(const char* section, const char* key, const char*
     }
     if (value != nullptr) s.lines.push_back(std::string(key) + "=" + value);
     return true;
+}
+
+std::uint32_t FakeProfiles::sectionNames(char* out, std::uint32_t size, const char* file) const {
+    std::string list;
+    auto found = files_.find(Lower(file));
+    if (found != files_.end())
+        for (const Section& s : found->second)
+            list += s.name + '\0';
+    if (size < 2) return 0;
+    // Cut like every list of the profile functions: the count is then size - 2.
+    if (list.size() + 1 > size) {
+        std::memcpy(out, list.data(), size - 2);
+        out[size - 2] = '\0';
+        out[size - 1] = '\0';
+        return size - 2;
+    }
+    std::memcpy(out, list.data(), list.size());
+    out[list.size()] = '\0';
+    return static_cast<std::uint32_t>(list.size());
 }
 
 std::vector<std::string> FakeProfiles::lines(const std::string& file,

@@ -42,6 +42,7 @@ class FakeProfiles final : public Profiles {
     Section* findSection(const std::string& file, const std::string& section);
     const Section* findSection(const std::string& file, const std::string& section) const;
     Section& makeSection(const std::string& file, const std::string& section);
+    std::uint32_t sectionNames(char* out, std::uint32_t size, const char* file) const;
 
     FaultPlan& faults_;
     std::map<std::string, File> files_;  // by lower-case file name
