@@ -99,7 +99,10 @@ void RemoveStep(const RemovalPlan& plan, const Installation& at, const RemovalSt
             KeepFolder(plan, at, step, report, left);
             return;
         case ItemOutcome::kLink:
-            report.leftLink(step.path);
+            report.leftLink(step.path, false);
+            return;
+        case ItemOutcome::kLinkRemoved:
+            report.leftLink(step.path, true);
             return;
         case ItemOutcome::kChanged:
             report.leftAlone(step.path);

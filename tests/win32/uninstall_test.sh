@@ -221,7 +221,7 @@ echo "drive root: the product's names went, the system files stayed"
 
 # 8. Started by its 8.3 path.
 install
-short=$(wine cmd.exe /c "for %I in (\"$program_windows\") do @echo %~sI" 2>/dev/null | tr -d '\r')
+short=$(wine "$fixture" short "$program_windows" | tr -d '\r')
 case "$short" in *'~'*) ;; *) fail "no short path for $program_windows: $short" ;; esac
 run_uninstaller "$short" yes "$out/short"
 expect_status 0 "8.3 path"
