@@ -63,9 +63,9 @@ ItemResult CheckFacts(const Installation& at, const OpenItem& item, const char* 
     if (facts.link) return Outcome(ItemOutcome::kLink);
     if (at.identified && facts.volume != at.facts.volume) return Outcome(ItemOutcome::kLink);
     if (facts.finalPath[0] != '\0') {
-        PathBuffer reached, expected;
+        PathBuffer reached, expected, normalised;
         if (!LongFullPath(facts.finalPath, reached) || !ExpectedFinalPath(at, path, expected) ||
-            !NamesPath(expected, reached))
+            !NormaliseDrivePath(expected, normalised) || !SamePath(normalised, reached))
             return Outcome(ItemOutcome::kLink);
     }
     if (facts.folder != folder) return Outcome(ItemOutcome::kChanged);

@@ -20,6 +20,8 @@
 #   8. Started by its 8.3 path, the uninstaller removes everything.
 #   9. A file of the product held open goes at the next start (NT family), or waits in the
 #      kept log for a second run after the next start (95/98/Me family).
+#  10. Installed into a folder typed with a trailing dot (C:\Apps\Velmora.), which the system
+#      creates without it, the uninstaller removes everything.
 # Screenshots of every window go to OUTPUT_FOLDER.
 set -euo pipefail
 here=$(dirname "$0")
@@ -261,10 +263,28 @@ else
     run_uninstaller "$program_windows" yes "$out/held-again"
     expect_status 0 "second run"
     wait_for_finisher "$folder"
+    next_start # the finisher's copy
 fi
 [ -e "$folder" ] && fail "left after the next start: $(cd "$folder" && find . | tr '\n' ' ')"
 snapshot "$out/after-held"
 same_machine "$out/before" "$out/after-held"
 no_product_keys
 echo "held file: gone after the next start"
+
+# 10. A folder typed with a trailing dot.
+dotted='C:\Apps\Velmora.'
+wine "$fixture" install "$dotted" --no-driver || fail "the fixture failed"
+apps="$WINEPREFIX/drive_c/Apps"
+[ -d "$apps/Velmora" ] || fail "the system did not create C:\\Apps\\Velmora"
+cp "$uninstaller" "$apps/Velmora/_vlunins.exe"
+run_uninstaller "$(registered_uninstaller "$family")" yes "$out/dotted"
+expect_status 0 "trailing dot"
+wait_for_finisher "$apps/Velmora"
+[ -e "$apps/Velmora" ] && fail "left in C:\\Apps\\Velmora: $(cd "$apps/Velmora" && find . | tr '\n' ' ')"
+rm -rf "$apps"
+next_start
+snapshot "$out/after-dotted"
+same_machine "$out/before" "$out/after-dotted"
+no_product_keys
+echo "trailing dot: everything removed"
 echo "screenshots in $out"
