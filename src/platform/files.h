@@ -21,6 +21,9 @@ struct ItemFacts {
     // A reparse point (a symbolic link, a junction, a mount point): by the entry of the folder
     // that holds it or by the opened object itself.
     bool link = false;
+    // The handle is the link's own (not what it points to): removing through it removes the
+    // link alone. Never so for a Linux link under Wine, which every open follows.
+    bool linkItself = false;
     // The object's identity: equal for two paths that reach the same object.
     std::uint32_t volume = 0;
     std::uint64_t index = 0;

@@ -1,5 +1,7 @@
 #include "uninstall/contained_path.h"
 
+#include "uninstall/path_spelling.h"
+
 #include <cstring>
 
 namespace vl {
@@ -69,9 +71,9 @@ bool IsBelowFolder(const char* folder, const char* path) {
     return folder[m - 1] == '\\' || path[m] == '\\';
 }
 
-bool NamesPath(const char* text, const char* normalisedPath) {
-    PathBuffer normalised;
-    return NormaliseDrivePath(text, normalised) && SamePath(normalised, normalisedPath);
+bool NamesPath(const char* text, const char* spelledPath) {
+    PathBuffer spelled;
+    return LongFullPath(text, spelled) && SamePath(spelled, spelledPath);
 }
 
 bool ParentFolder(const char* normalisedPath, PathBuffer& folder) {

@@ -24,8 +24,10 @@ bool StartsWithIgnoringCase(const char* text, const char* prefix);
 // Both normalised: true when path names something below folder (never the folder itself).
 bool IsBelowFolder(const char* folder, const char* path);
 
-// A registry or log text that, normalised, names exactly the normalised path.
-bool NamesPath(const char* text, const char* normalisedPath);
+// A registry or log text that, in the long full spelling (path_spelling.h), names exactly the
+// path given in that spelling: "C:\PROG~FBU\Velmora" and "C:\Apps\Velmora." name the
+// folders the system reaches by them.
+bool NamesPath(const char* text, const char* spelledPath);
 
 // The folder that holds a normalised path (the drive root keeps its separator); false for a
 // drive root, which has no folder above it.

@@ -10,25 +10,39 @@
 namespace vl {
 namespace {
 
-// Names what a folder holds that the plan does not know: the user's own files.
-class ForeignEntries final : public os::FolderVisitor {
+bool Lists(const UninstallLog& log, const char* path) {
+    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next)
+        if (SamePath(static_cast<const LogEntry*>(n->item)->path, path)) return true;
+    return false;
+}
+
+// Looks at what a folder still holds: what the plan does not know (the user's own files) is
+// named; whatever stays for good (those, and links left alone) is counted.
+class Remainder final : public os::FolderVisitor {
   public:
-    ForeignEntries(const RemovalPlan& plan, const char* folder, const char* program,
-                   UninstallReport& report)
-        : plan_(plan), folder_(folder), program_(program), report_(report) {}
+    Remainder(const RemovalPlan& plan, const Leftovers& left, const char* folder,
+              const char* program, UninstallReport& report)
+        : plan_(plan), left_(left), folder_(folder), program_(program), report_(report) {}
 
     void found(const char* name, bool /*folder*/) override {
         PathBuffer path;
         CopyPath(path, folder_);
-        if (!AppendPathComponent(path, name) || plan_.includes(path) || SamePath(path, program_))
-            return;
-        report_.ownFile(path);
-        ++count;
+        if (!AppendPathComponent(path, name) || SamePath(path, program_)) return;
+        if (!plan_.includes(path)) {
+            report_.ownFile(path);
+            ++staying;
+        } else if (Lists(left_.retry, path) || Lists(left_.folders, path)) {
+            ++waiting;
+        } else if (!Lists(left_.pending, path)) {
+            ++staying;  // ours, but left alone (a link, say): named already
+        }
     }
-    int count = 0;
+    int staying = 0;  // for good
+    int waiting = 0;  // for another run
 
   private:
     const RemovalPlan& plan_;
+    const Leftovers& left_;
     const char* folder_;
     const char* program_;
     UninstallReport& report_;
@@ -44,6 +58,7 @@ void RemoveAtNextStart(const RemovalStep& step, UninstallReport& report, Leftove
                : ScheduleDeleteAtRestart(step.path) != 0;
     if (scheduled) {
         report.atNextStart(step.path);
+        left.pending.add(step.path, step.kind);
         State().rebootNeeded = 1;
         return;
     }
@@ -52,18 +67,23 @@ void RemoveAtNextStart(const RemovalStep& step, UninstallReport& report, Leftove
 }
 
 // A folder that is not empty: the user's files in it are named and it stays; when it holds
-// only what this run could not remove yet, it goes with that.
+// only what goes at the next start or waits for another run, it goes with that.
 void KeepFolder(const RemovalPlan& plan, const Installation& at, const RemovalStep& step,
                 UninstallReport& report, Leftovers& left) {
-    ForeignEntries foreign(plan, step.path, at.program, report);
-    os::files().listFolder(step.path, foreign);
-    left.folders.add(step.path, UninstallLog::kFolder);
-    if (foreign.count > 0) {
+    Remainder remainder(plan, left, step.path, at.program, report);
+    os::files().listFolder(step.path, remainder);
+    if (remainder.staying > 0) {
+        left.folders.add(step.path, UninstallLog::kFolder);
         report.keptFolder();
         return;
     }
-    if (!IsWindowsNT() || !os::files().moveFile(step.path, nullptr, os::kMoveFileDelayUntilReboot))
-        left.retry.add(step.path, UninstallLog::kFolder);
+    if (remainder.waiting == 0 && IsWindowsNT() &&
+        os::files().moveFile(step.path, nullptr, os::kMoveFileDelayUntilReboot)) {
+        left.pending.add(step.path, UninstallLog::kFolder);
+        return;
+    }
+    left.folders.add(step.path, UninstallLog::kFolder);
+    left.retry.add(step.path, UninstallLog::kFolder);
 }
 
 void RemoveStep(const RemovalPlan& plan, const Installation& at, const RemovalStep& step,
@@ -79,7 +99,10 @@ void RemoveStep(const RemovalPlan& plan, const Installation& at, const RemovalSt
             KeepFolder(plan, at, step, report, left);
             return;
         case ItemOutcome::kLink:
-            report.leftLink(step.path);
+            report.leftLink(step.path, false);
+            return;
+        case ItemOutcome::kLinkRemoved:
+            report.leftLink(step.path, true);
             return;
         case ItemOutcome::kChanged:
             report.leftAlone(step.path);
@@ -111,8 +134,8 @@ void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
     // The user's own files beside the program (in a drive root, everything else on the drive
     // would be "the user's").
     if (PathDepth(at.folder) == 0) return;
-    ForeignEntries foreign(plan, at.folder, at.program, report);
-    os::files().listFolder(at.folder, foreign);
+    Remainder remainder(plan, left, at.folder, at.program, report);
+    os::files().listFolder(at.folder, remainder);
 }
 
 }  // namespace vl

@@ -13,6 +13,7 @@ namespace vl {
 struct Leftovers {
     UninstallLog retry;    // items that could not go and cannot wait for the next start
     UninstallLog folders;  // folders that stay, to be tried again along with them
+    UninstallLog pending;  // items that go at the next start
 };
 
 // Removes the plan's files and folders, in the plan's order, each only when it and the way to

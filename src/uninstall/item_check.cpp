@@ -56,16 +56,16 @@ bool ExpectedFinalPath(const Installation& at, const char* path, PathBuffer& out
 }
 
 // The opened item is the plain item the setup made at path.
-ItemResult CheckFacts(const Installation& at, const OpenItem& item, const char* path, bool folder) {
-    os::ItemFacts facts;
+ItemResult CheckFacts(const Installation& at, const OpenItem& item, const char* path, bool folder,
+                      os::ItemFacts& facts) {
     if (!os::files().itemFacts(item.handle(), path, facts))
         return Outcome(ItemOutcome::kFailed, os::files().lastError());
     if (facts.link) return Outcome(ItemOutcome::kLink);
     if (at.identified && facts.volume != at.facts.volume) return Outcome(ItemOutcome::kLink);
     if (facts.finalPath[0] != '\0') {
-        PathBuffer reached, expected;
+        PathBuffer reached, expected, normalised;
         if (!LongFullPath(facts.finalPath, reached) || !ExpectedFinalPath(at, path, expected) ||
-            !NamesPath(expected, reached))
+            !NormaliseDrivePath(expected, normalised) || !SamePath(normalised, reached))
             return Outcome(ItemOutcome::kLink);
     }
     if (facts.folder != folder) return Outcome(ItemOutcome::kChanged);
@@ -82,7 +82,8 @@ ItemResult CheckFoldersOnTheWay(const Installation& at, const char* path) {
         folder[length] = '\0';
         OpenItem item(folder, false);
         if (!item.open()) return FromOpenError(item.error());
-        const ItemResult checked = CheckFacts(at, item, folder, true);
+        os::ItemFacts facts;
+        const ItemResult checked = CheckFacts(at, item, folder, true, facts);
         // A file where the way needs a folder holds nothing of ours.
         if (checked.outcome == ItemOutcome::kChanged) return Outcome(ItemOutcome::kRemoved);
         if (checked.outcome != ItemOutcome::kRemoved) return checked;
@@ -111,9 +112,16 @@ ItemResult Examine(const Installation& at, const char* path, std::int32_t kind, 
         const ItemResult plain = Examine(at, path, kind, false);
         return plain.outcome == ItemOutcome::kRemoved ? FromOpenError(item.error()) : plain;
     }
-    const ItemResult checked = CheckFacts(at, item, path, folder);
-    if (checked.outcome != ItemOutcome::kRemoved || !remove) return checked;
+    os::ItemFacts facts;
+    const ItemResult checked = CheckFacts(at, item, path, folder, facts);
     os::Files& files = os::files();
+    // A link at the logged name itself, opened as itself: it can go without its target.
+    if (checked.outcome == ItemOutcome::kLink && facts.linkItself && remove) {
+        const bool removed = files.removeOpenedItem(item.handle());
+        item.close();
+        return Outcome(removed ? ItemOutcome::kLinkRemoved : ItemOutcome::kLink);
+    }
+    if (checked.outcome != ItemOutcome::kRemoved || !remove) return checked;
     if (files.removeOpenedItem(item.handle())) {
         item.close();
         return Outcome(ItemOutcome::kRemoved);

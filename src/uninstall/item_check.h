@@ -17,12 +17,13 @@
 namespace vl {
 
 enum class ItemOutcome {
-    kRemoved,   // gone now (or was already)
-    kInUse,     // held open by someone: it can go at the next start
-    kNotEmpty,  // a folder that still holds something
-    kLink,      // a link, or reached through one: left alone
-    kChanged,   // a file where a folder was installed, or the other way round: left alone
-    kFailed,    // any other refusal of the system; error says which
+    kRemoved,      // gone now (or was already)
+    kInUse,        // held open by someone: it can go at the next start
+    kNotEmpty,     // a folder that still holds something
+    kLink,         // a link, or reached through one: left alone
+    kLinkRemoved,  // the logged item was a link: the link went, what it points to stayed
+    kChanged,      // a file where a folder was installed, or the other way round: left alone
+    kFailed,       // any other refusal of the system; error says which
 };
 
 struct ItemResult {

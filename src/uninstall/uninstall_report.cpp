@@ -62,8 +62,8 @@ void UninstallReport::leftAlone(const char* path) {
     groups_[kLeftAlone].add(path, nullptr);
 }
 
-void UninstallReport::leftLink(const char* path) {
-    groups_[kLeftAlone].add(path, "a link");
+void UninstallReport::leftLink(const char* path, bool linkRemoved) {
+    groups_[kLeftAlone].add(path, linkRemoved ? "a link: the link was removed" : "a link");
 }
 
 void UninstallReport::atNextStart(const char* path) {

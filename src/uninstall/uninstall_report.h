@@ -22,8 +22,9 @@ class UninstallReport {
     void notRemoved(const char* item, const char* reason);
     // An entry of the uninstall log that is not this product's, left alone.
     void leftAlone(const char* path);
-    // A link (or an item reached through one) where the setup put a plain item, left alone.
-    void leftLink(const char* path);
+    // A link (or an item reached through one) where the setup put a plain item: what it points
+    // to was left alone, and so was the link unless it could go by itself.
+    void leftLink(const char* path, bool linkRemoved);
     // An item in use, deleted at the next start of the system.
     void atNextStart(const char* path);
     // A file or folder in the installation folder that the setup did not put there.

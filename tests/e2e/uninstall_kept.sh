@@ -19,9 +19,11 @@ uninstall_append_log_entry file "$UN_FOLDER\\..\\..\\My Music\\song.mid"
 
 # The texts as the probe shows them, with "\n" and "\\" for a line break and a backslash.
 left_alone='C:\\Program Files\\Velmora\\..\\..\\My Music\\song.mid\nC:\\My Music'
-uninstall_run nt 4 "Velmora was removed from your computer.\\n\\nThe uninstall information also \
-names the following items outside the Velmora folder. They were left alone:\\n\\n$left_alone\
-\\n\\nFolders that still hold other files were kept."
+uninstall_run nt 4 "Velmora was removed from your computer, except for what is named below.\
+\\n\\nThese files and folders in the Velmora folder are not part of Velmora. They were kept, \
+with the folders that hold them:\\nC:\\\\Program Files\\\\Velmora\\\\Work\\\\My Patch.ven\
+\\n\\nThe uninstall information also names these items, which are not part of Velmora. They \
+were left alone:\\n$left_alone"
 uninstall_expect_changes "+ tree: d ./My Music
 + tree: d ./Program Files/Velmora
 + tree: d ./Program Files/Velmora/Work

@@ -218,11 +218,16 @@ TEST_P(LinkTest, NothingIsRemovedThroughALinkAndTheLinksAreNamed) {
     EXPECT_EQ(fake.files.readFile("C:\\Victims\\skin.ini"), "keep me");
     EXPECT_EQ(fake.files.readFile("C:\\Victims\\victim.txt"), "keep me");
     EXPECT_TRUE(fake.files.isFolder("C:\\Victims\\Classic"));
-    EXPECT_TRUE(fake.files.isLink(at("vl.hlp")));
-    EXPECT_TRUE(fake.files.isLink(at("Skins\\Classic")));
-    for (const char* link : {"Skins\\Classic\\skin.ini (a link)", "Skins\\Classic (a link)",
-                             "vl.hlp (a link)", "Work (a link)"})
-        EXPECT_NE(message().find(at(link)), std::string::npos) << link << "\n" << message();
+    // As Windows does, a link at a logged name is opened as itself and goes alone; Wine offers no
+    // way to remove a link of its prefix without its target, so there the links stay.
+    const bool wine = GetParam();
+    EXPECT_EQ(fake.files.isLink(at("vl.hlp")), wine);
+    EXPECT_EQ(fake.files.isLink(at("Skins\\Classic")), wine);
+    const std::string link = wine ? " (a link)" : " (a link: the link was removed)";
+    for (const char* name : {"Skins\\Classic", "vl.hlp", "Work"})
+        EXPECT_NE(message().find(at(name) + link), std::string::npos) << name << "\n" << message();
+    // Reached through a link, an item is never opened for removal.
+    EXPECT_NE(message().find(at("Skins\\Classic\\skin.ini") + " (a link)"), std::string::npos);
     // Everything else went.
     EXPECT_FALSE(fake.files.exists(at("vl.exe")));
     EXPECT_FALSE(fake.files.exists(at("_vlunins.dat")));

@@ -7,6 +7,8 @@
 //       installation run logs them, then the extra entries given (a tampered log), the log saved as
 //       "_vlunins.dat", RegisterProduct, CreateStartMenuShortcuts and, unless --no-driver,
 //       InstallPipeDriver;
+//   uninstall_fixture.exe short PATH
+//       prints the 8.3 form of PATH (GetShortPathNameA);
 //   uninstall_fixture.exe hold PATH READY_FILE RELEASE_FILE [exclusive]
 //       keeps PATH open as a loaded driver is, readable but neither writable nor deletable,
 //       from READY_FILE until RELEASE_FILE exists; "exclusive" shares it with nobody, so that
@@ -138,5 +140,14 @@ int main(int argc, char** argv) {
         return Install(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     if ((args.size() == 4 || (args.size() == 5 && args[4] == "exclusive")) && args[0] == "hold")
         return Hold(args[1], args[2], args[3], args.size() == 5);
-    return Fail("usage: install FOLDER [options] | hold PATH READY_FILE RELEASE_FILE [exclusive]");
+    if (args.size() == 2 && args[0] == "short") {
+        char out[MAX_PATH];
+        const DWORD n = GetShortPathNameA(args[1].c_str(), out, sizeof out);
+        if (n == 0 || n >= sizeof out) return Fail("no short path for " + args[1]);
+        std::printf("%s\n", out);
+        return 0;
+    }
+    return Fail(
+        "usage: install FOLDER [options] | short PATH | "
+        "hold PATH READY_FILE RELEASE_FILE [exclusive]");
 }

@@ -13,6 +13,15 @@
 #      none of them.
 #   5. A driver file in use goes at the next start, the family's own way, after the restart
 #      was offered and declined.
+#   6. A link to a folder and a link to a file at names of the product (Linux symbolic links
+#      in the prefix; Wine 8 cannot make junctions) are left alone, and so is what they point
+#      to.
+#   7. Installed into the drive root C:\, a tampered log that names system files deletes none.
+#   8. Started by its 8.3 path, the uninstaller removes everything.
+#   9. A file of the product held open goes at the next start (NT family), or waits in the
+#      kept log for a second run after the next start (95/98/Me family).
+#  10. Installed into a folder typed with a trailing dot (C:\Apps\Velmora.), which the system
+#      creates without it, the uninstaller removes everything.
 # Screenshots of every window go to OUTPUT_FOLDER.
 set -euo pipefail
 here=$(dirname "$0")
@@ -166,4 +175,116 @@ snapshot "$out/after-in-use"
 same_machine "$out/before" "$out/after-in-use"
 no_product_keys
 echo "driver in use: deleted at the next start"
+
+# 6. Links at the product's names: the folder Skins\Classic and the file vl.hlp.
+victims="$WINEPREFIX/drive_c/Victims"
+mkdir -p "$victims"
+echo "keep me" >"$victims/skin.ini"
+echo "keep me" >"$victims/victim.txt"
+install --no-driver
+rm -rf "$folder/Skins/Classic" "$folder/vl.hlp"
+ln -s ../../../Victims "$folder/Skins/Classic"
+ln -s ../../Victims/victim.txt "$folder/vl.hlp"
+run_uninstaller "$program_windows" yes "$out/links"
+expect_status 4 "links"
+for v in skin.ini victim.txt; do
+    [ "$(cat "$victims/$v" 2>/dev/null)" = "keep me" ] || fail "the uninstaller deleted $v through a link"
+done
+[ -L "$folder/Skins/Classic" ] && [ -L "$folder/vl.hlp" ] || fail "a link is gone"
+[ -e "$folder/vl.exe" ] && fail "vl.exe was not removed"
+wait_for_finisher "$folder"
+rm -rf "$victims" "$folder"
+next_start
+snapshot "$out/after-links"
+same_machine "$out/before" "$out/after-links"
+no_product_keys
+echo "links: left alone, and what they point to"
+
+# 7. Into the drive root, with a tampered log naming system files.
+system_files=(windows/win.ini windows/system.ini windows/system32/kernel32.dll)
+sums_before=$(cd "$WINEPREFIX/drive_c" && md5sum "${system_files[@]}")
+wine "$fixture" install 'C:\' --no-driver --log-file 'C:\windows\win.ini' \
+    --log-file 'C:\windows\system.ini' --log-file 'C:\windows\system32\kernel32.dll' \
+    --log-folder 'C:\windows\system32' --log-folder 'C:\windows' || fail "the fixture failed"
+cp "$uninstaller" "$WINEPREFIX/drive_c/_vlunins.exe"
+run_uninstaller 'C:\_vlunins.exe' yes "$out/root"
+expect_status 4 "drive root"
+wait_for_finisher "$WINEPREFIX/drive_c"
+[ "$(cd "$WINEPREFIX/drive_c" && md5sum "${system_files[@]}")" = "$sums_before" ] ||
+    fail "a system file changed"
+for gone in vl.exe Skins Standard Work _vlunins.dat; do
+    [ -e "$WINEPREFIX/drive_c/$gone" ] && fail "C:\\$gone is still there"
+done
+next_start
+snapshot "$out/after-root"
+same_machine "$out/before" "$out/after-root"
+no_product_keys
+echo "drive root: the product's names went, the system files stayed"
+
+# 8. Started by its 8.3 path.
+install
+short=$(wine "$fixture" short "$program_windows" | tr -d '\r')
+case "$short" in *'~'*) ;; *) fail "no short path for $program_windows: $short" ;; esac
+run_uninstaller "$short" yes "$out/short"
+expect_status 0 "8.3 path"
+wait_for_finisher "$folder"
+[ -e "$folder" ] && fail "started as $short, it left $(cd "$folder" && find . | tr '\n' ' ')"
+next_start
+snapshot "$out/after-short"
+same_machine "$out/before" "$out/after-short"
+no_product_keys
+echo "8.3 path ($short): everything removed"
+
+# 9. A file of the product held open.
+install --no-driver
+rm -f "$ready" "$release"
+wine "$fixture" hold "$folder_windows\\vl.hlp" "$(winepath -w "$ready")" "$(winepath -w "$release")" &
+holder=$!
+for _ in $(seq 1 300); do
+    [ -e "$ready" ] && break
+    sleep 0.1
+done
+[ -e "$ready" ] || fail "vl.hlp is not held"
+run_uninstaller "$program_windows" yes "$out/held"
+expect_status 0 "held file"
+[ -f "$out/held-3.png" ] || fail "no restart was offered for the held file"
+touch "$release"
+wait "$holder"
+[ -f "$folder/vl.hlp" ] || fail "the held file was deleted at once"
+if [ "$family" = nt ]; then
+    wait_for_finisher "$folder"
+    next_start
+else
+    # The start-up deletes the file; the folder waits for a second run in the kept log.
+    [ -f "$folder/_vlunins.dat" ] && [ -f "$folder/_vlunins.exe" ] || fail "the log or the program is gone"
+    timeout 120 wineserver -w || fail "the Wine session did not end"
+    next_start
+    [ -e "$folder/vl.hlp" ] && fail "the held file survived the next start"
+    run_uninstaller "$program_windows" yes "$out/held-again"
+    expect_status 0 "second run"
+    wait_for_finisher "$folder"
+    next_start # the finisher's copy
+fi
+[ -e "$folder" ] && fail "left after the next start: $(cd "$folder" && find . | tr '\n' ' ')"
+snapshot "$out/after-held"
+same_machine "$out/before" "$out/after-held"
+no_product_keys
+echo "held file: gone after the next start"
+
+# 10. A folder typed with a trailing dot.
+dotted='C:\Apps\Velmora.'
+wine "$fixture" install "$dotted" --no-driver || fail "the fixture failed"
+apps="$WINEPREFIX/drive_c/Apps"
+[ -d "$apps/Velmora" ] || fail "the system did not create C:\\Apps\\Velmora"
+cp "$uninstaller" "$apps/Velmora/_vlunins.exe"
+run_uninstaller "$(registered_uninstaller "$family")" yes "$out/dotted"
+expect_status 0 "trailing dot"
+wait_for_finisher "$apps/Velmora"
+[ -e "$apps/Velmora" ] && fail "left in C:\\Apps\\Velmora: $(cd "$apps/Velmora" && find . | tr '\n' ' ')"
+rm -rf "$apps"
+next_start
+snapshot "$out/after-dotted"
+same_machine "$out/before" "$out/after-dotted"
+no_product_keys
+echo "trailing dot: everything removed"
 echo "screenshots in $out"

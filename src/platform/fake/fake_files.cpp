@@ -567,7 +567,8 @@ bool FakeFiles::itemFacts(FileHandle file, const char* path, ItemFacts& out) {
     if (lstat(item->object.c_str(), &st) != 0) return fail(kErrorFileNotFound);
     out = ItemFacts{};
     out.folder = S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && HostIsFolder(item->object));
-    out.link = S_ISLNK(st.st_mode) || (linksAsWine && HostIsLink(host) && HostIsFolder(host));
+    out.linkItself = S_ISLNK(st.st_mode);
+    out.link = out.linkItself || (linksAsWine && HostIsLink(host) && HostIsFolder(host));
     out.volume = 0x1000u + static_cast<std::uint32_t>(item->object[sandbox_.size() + 1]);
     out.index = st.st_ino;
     // The object's folder with its links resolved, and the object's own name.

@@ -245,7 +245,8 @@ class Win32Files final : public Files {
         if (!GetFileInformationByHandle(item, &info)) return false;
         out = ItemFacts{};
         out.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        out.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        out.linkItself = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        out.link = out.linkItself;
         out.volume = info.dwVolumeSerialNumber;
         out.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
         // Wine opens what a Linux symbolic link points to, whatever the flags say, but marks a
