@@ -46,7 +46,7 @@ int MakeFolders(HeaderReader& reader, std::int32_t folderCount) {
         if (files.createFolder(path))
             log.changes.madeFolder(path);
         else if (files.lastError() == os::kErrorAlreadyExists)
-            RemoveLeftoverKeptFiles(path);
+            RemoveLeftoverKeptFiles(path, log.changes);
         log.add(path, UninstallLog::kFolder);
     }
     return kExtractDone;

@@ -89,7 +89,7 @@ int RunInstallation() {
         Level(s.targetFolder, made, i, level);
         log.changes.madeFolder(level);
     }
-    RemoveLeftoverKeptFiles(s.targetFolder);
+    RemoveLeftoverKeptFiles(s.targetFolder, log.changes);
     log.add(logPath, UninstallLog::kFile);
 
     s.progressBytes = 0;

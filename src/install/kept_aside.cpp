@@ -75,7 +75,7 @@ KeepResult KeepAside(const char* path, PathBuffer& kept) {
     return KeepResult::kRefused;
 }
 
-void RemoveLeftoverKeptFiles(const char* folder) {
+void RemoveLeftoverKeptFiles(const char* folder, const RollbackList& changes) {
     // A run takes the first free numbers of a folder and frees them all when it ends, so what a
     // run cut off leaves starts at 1 and runs without a gap.
     PathBuffer probe;
@@ -85,7 +85,7 @@ void RemoveLeftoverKeptFiles(const char* folder) {
     PathBuffer kept;
     for (unsigned n = 1; n <= kLastNumber; ++n) {
         if (!KeptAsidePath(probe, n, kept) || !files.findFile(kept)) return;
-        files.deleteFile(kept);
+        if (!changes.holdsKept(kept)) files.deleteFile(kept);
     }
 }
 

@@ -4,6 +4,7 @@
 // put them back or delete them leaves names that the next run and the uninstaller recognise.
 #pragma once
 
+#include "install/rollback_list.h"
 #include "runtime/paths.h"
 
 namespace vl {
@@ -25,7 +26,8 @@ enum class KeepResult {
 // Moves the existing file at the path aside under the first free kept name of its folder.
 KeepResult KeepAside(const char* path, PathBuffer& kept);
 
-// Deletes the kept files that a run cut off left in the folder.
-void RemoveLeftoverKeptFiles(const char* folder);
+// Deletes the kept files that a run cut off left in the folder; those that this run's changes
+// hold (a folder that two packages list) stay.
+void RemoveLeftoverKeptFiles(const char* folder, const RollbackList& changes);
 
 }  // namespace vl

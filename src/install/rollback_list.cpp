@@ -22,7 +22,22 @@ void FreeStep(RollbackStep* step) {
     FreeBlock(step);
 }
 
+bool SameIgnoringAsciiCase(const char* a, const char* b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (lower(*a) != lower(*b)) return false;
+    return *a == *b;
+}
+
 }  // namespace
+
+bool RollbackList::holdsKept(const char* kept) const {
+    for (const PtrList::Node* n = steps.head; n != nullptr; n = n->next) {
+        const auto* step = static_cast<const RollbackStep*>(n->item);
+        if (step->kind == kKeptFile && SameIgnoringAsciiCase(step->kept, kept)) return true;
+    }
+    return false;
+}
 
 bool RollbackList::record(std::int32_t kind, const char* path, const char* kept) {
     auto* step = static_cast<RollbackStep*>(AllocateBlock(kSourceFile, 1480, sizeof(RollbackStep)));

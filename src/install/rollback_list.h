@@ -30,6 +30,10 @@ class RollbackList {
     bool madeFolder(const char* path);  // a folder that did not exist before this run
     bool keptFile(const char* original, const char* kept);  // an earlier file moved aside
 
+    // Whether a kept file of this run waits under the path (compared as the file system does,
+    // without regard to ASCII case).
+    bool holdsKept(const char* kept) const;
+
     // Walks the steps newest first: deletes the files made, removes the folders made when they
     // are empty, renames every kept file back; then forgets them. Failures are not looked at:
     // what cannot be put back stays where it is.

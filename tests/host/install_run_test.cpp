@@ -394,7 +394,9 @@ Product PropertyPayload() {
                {"Standard\\Osc\\empty.vmd", ""},
                {"Standard\\readme.txt", Text(9, 2)}}};
     s[600] = {600, {"Skins", "Skins\\Dark"}, {{"Skins\\Dark\\skin.ini", Text(7, 3)}}};
-    s[601] = {601, {"Skins", "Skins\\Light"}, {{"Skins\\Light\\skin.ini", Text(6, 4)}}};
+    // Package 601 lists Skins\Dark as well, which holds a file that 600 moved aside.
+    s[601] = {
+        601, {"Skins", "Skins\\Dark", "Skins\\Light"}, {{"Skins\\Light\\skin.ini", Text(6, 4)}}};
     s[1000] = {1000, {}, {{"_vlunins.exe", Text(8, 5)}}};
     s[1001] = {1001, {}, {{"Velmora Home Page.url", Text(5, 6)}}};
     s[1002] = {1002, {}, {{"Velmora License.txt", Text(10, 7)}}};
