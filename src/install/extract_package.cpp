@@ -4,6 +4,7 @@
 
 #include "install/file_sink.h"
 #include "install/file_table.h"
+#include "install/kept_aside.h"
 #include "install/memory_sink.h"
 #include "install/uninstall_log.h"
 #include "package/bit_source.h"
@@ -38,9 +39,15 @@ int MakeFolders(HeaderReader& reader, std::int32_t folderCount) {
         PathBuffer path;
         if (!TargetPath(path, entry.name)) return kExtractPathTooLong;
         // An existing folder is fine, and one that cannot be made shows up as a file that
-        // cannot be opened; a folder that cannot be logged is only left behind by a rollback.
-        os::files().createFolder(path);
-        TheUninstallLog().add(path, UninstallLog::kFolder);
+        // cannot be opened; a folder that cannot be logged or recorded is only left behind by
+        // a rollback. Only a folder that this run made is removed by it.
+        os::Files& files = os::files();
+        UninstallLog& log = TheUninstallLog();
+        if (files.createFolder(path))
+            log.changes.madeFolder(path);
+        else if (files.lastError() == os::kErrorAlreadyExists)
+            RemoveLeftoverKeptFiles(path, log.changes);
+        log.add(path, UninstallLog::kFolder);
     }
     return kExtractDone;
 }

@@ -5,6 +5,7 @@
 
 #include "install/extract_package.h"
 #include "install/file_table.h"
+#include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "package/crc32.h"
 #include "platform/platform.h"
@@ -78,6 +79,23 @@ void FileSink::flushByte() {
 
 bool FileSink::openFile() {
     const FileRecord& record = TheFileTable().at(fileIndex);
+    // An earlier file waits aside until the run is complete, so that a rollback can give it
+    // back time for time; the file that takes its place is this run's from its first byte.
+    RollbackList& changes = TheUninstallLog().changes;
+    PathBuffer kept;
+    switch (KeepAside(record.path, kept)) {
+        case KeepResult::kRefused:
+            return false;
+        case KeepResult::kKept:
+            if (!changes.keptFile(record.path, kept)) {
+                os::files().renameFile(kept, record.path);
+                return false;
+            }
+            break;
+        case KeepResult::kNothingThere:
+            break;
+    }
+    if (!changes.madeFile(record.path)) return false;
     currentFile = os::files().openStream(record.path, "wb");
     if (!currentFile) return false;
     expectedChecksum = record.checksum;
@@ -105,7 +123,7 @@ void FileSink::finishFile() {
     currentFile.reset();
     if (!closed) {
         // Closing writes out the buffered bytes: the file lost its end, as after a failed
-        // write, and stays as it is, untimed and unlogged.
+        // write; it is left untimed and unlogged, for the rollback to remove.
         reportFailure();
         ClearCopyTexts();
         return;
@@ -123,7 +141,8 @@ void FileSink::finishFile() {
 
 void FileSink::reportFailure() {
     if (failed) return;
-    currentFile.reset();  // closed as far as it was written, neither timed nor logged
+    currentFile.reset();  // closed as far as it was written, neither timed nor logged: the
+                          // rollback removes it
     SetupState& s = State();
     if (s.cancelRequested == 0) {
         const FileTable& table = TheFileTable();

@@ -4,6 +4,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "install/extract_package.h"
+#include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
@@ -32,7 +33,10 @@ int ExtractChosenPackages() {
         for (const PackageId* id = list; *id >= 0; ++id) {
             // The uninstall program cannot remove itself: its files are not logged.
             State().logExtractedFiles = *id == kUninstallProgramPackage ? 0 : 1;
-            const int result = ExtractPackage(*id, nullptr);
+            int result = ExtractPackage(*id, nullptr);
+            // A Cancel confirmed at the last byte of a package stops a decode that has nothing
+            // left to do: the package is complete, and only here can the Cancel be seen.
+            if (result == kExtractDone && State().cancelRequested) result = kExtractWriteFailed;
             if (result == kExtractDone) continue;
             TheUninstallLog().rollback();
             return result;
@@ -41,11 +45,29 @@ int ExtractChosenPackages() {
     return kExtractDone;
 }
 
+// Level i of the chain made along the path.
+void Level(const char* path, const MadeLevels& made, int i, PathBuffer& out) {
+    CopyPath(out, path);
+    out[made.ends[i]] = '\0';
+}
+
+// Removes the levels of the target folder that this run made, deepest first, before the
+// failure that stops the run is shown.
+void RemoveLevels(const char* path, const MadeLevels& made) {
+    for (int i = made.count - 1; i >= 0; --i) {
+        PathBuffer level;
+        Level(path, made, i, level);
+        os::files().removeFolder(level);
+    }
+}
+
 }  // namespace
 
 int RunInstallation() {
     SetupState& s = State();
-    if (!CreateDirectoryChain(s.targetFolder)) {
+    MadeLevels made;
+    if (!CreateDirectoryChain(s.targetFolder, &made)) {
+        RemoveLevels(s.targetFolder, made);
         char text[kPathBufferSize + 32];
         std::snprintf(text, sizeof text, "Failed to create %s", s.targetFolder);
         Tell(text);
@@ -54,12 +76,21 @@ int RunInstallation() {
     PathBuffer logPath;
     CopyPath(logPath, s.targetFolder);
     if (!AppendPathComponent(logPath, "_vlunins.dat")) {
+        RemoveLevels(s.targetFolder, made);
         Tell(kUninstallInfoFailed);
         return kRunFailed;
     }
     UninstallLog& log = TheUninstallLog();
     log.load(logPath);  // without a valid earlier log the log starts empty
     NoteEarlierLog(log);
+    // The levels go first into what a rollback puts back, so that it removes them last; a
+    // level that cannot be recorded is only left behind by a rollback.
+    for (int i = 0; i < made.count; ++i) {
+        PathBuffer level;
+        Level(s.targetFolder, made, i, level);
+        log.changes.madeFolder(level);
+    }
+    RemoveLeftoverKeptFiles(s.targetFolder, log.changes);
     log.add(logPath, UninstallLog::kFile);
 
     s.progressBytes = 0;
@@ -82,6 +113,8 @@ int RunInstallation() {
         log.rollback();
         return kRunFailed;
     }
+    // The new log lists what is installed now: the earlier files kept aside are not needed.
+    log.commit();
     RegisterProduct();  // silent: its failures never stop the run
     if (!CreateStartMenuShortcuts()) {
         Tell("Failed to create the Start Menu items");

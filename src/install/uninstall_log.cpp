@@ -7,6 +7,7 @@
 #include "runtime/internal_error.h"
 #include "runtime/memory.h"
 #include "runtime/paths.h"
+#include "runtime/windows_version.h"
 
 namespace vl {
 namespace {
@@ -60,6 +61,42 @@ void PutInt32(unsigned char* out, std::uint32_t v) {
         out[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// The path with the extension of its last component replaced (or added); false when it would
+// not fit.
+bool SiblingPath(const char* path, const char* extension, PathBuffer& out) {
+    std::size_t dot = std::strlen(path);
+    for (std::size_t i = dot; i > 0 && !IsPathSeparator(path[i - 1]); --i)
+        if (path[i - 1] == '.') {
+            dot = i - 1;
+            break;
+        }
+    if (dot + std::strlen(extension) >= kPathBufferSize) return false;
+    std::memcpy(out, path, dot);
+    std::strcpy(out + dot, extension);
+    return true;
+}
+
+// Puts the new file in the place of the log file. The NT family replaces in one move; the
+// 95/98/Me family has no replacing move, so the old file steps aside first and comes back
+// when the new one cannot take its place.
+bool Replace(const char* fresh, const char* path, const char* old) {
+    os::Files& files = os::files();
+    if (IsWindowsNT()) return files.moveFile(fresh, path, os::kMoveFileReplaceExisting);
+    bool hadOld = files.renameFile(path, old);
+    if (!hadOld && files.lastError() == os::kErrorAlreadyExists) {
+        files.deleteFile(old);  // what an earlier save could not delete
+        hadOld = files.renameFile(path, old);
+    }
+    if (!hadOld && files.lastError() != os::kErrorFileNotFound) return false;
+    if (!files.renameFile(fresh, path)) {
+        if (hadOld) files.renameFile(old, path);
+        return false;
+    }
+    // The save is complete: an old file that stays is deleted by the next save.
+    if (hadOld) files.deleteFile(old);
+    return true;
+}
+
 }  // namespace
 
 // Reads the log file's fields; every read must deliver all its bytes.
@@ -97,12 +134,14 @@ void UninstallLog::clear() {
     for (PtrList::Node* n = entries.head; n != nullptr; n = n->next)
         FreeEntry(static_cast<LogEntry*>(n->item));
     entries.clear();
-    loadedCount_ = 0;
+    changes.forget();
 }
 
 int UninstallLog::load(const char* path) {
     clear();
     std::unique_ptr<os::FileStream> file = os::files().openStream(path, "rb");
+    PathBuffer old;
+    if (!file && SiblingPath(path, ".old", old)) file = os::files().openStream(old, "rb");
     if (!file) return 0;
     FileReader in(*file);
     const bool ok = read(in);
@@ -111,7 +150,6 @@ int UninstallLog::load(const char* path) {
         clear();
         return 0;
     }
-    loadedCount_ = Count(entries);
     return 1;
 }
 
@@ -136,8 +174,19 @@ bool UninstallLog::read(FileReader& in) {
 }
 
 int UninstallLog::save(const char* path) {
+    PathBuffer fresh;
+    PathBuffer old;
+    if (!SiblingPath(path, ".new", fresh) || !SiblingPath(path, ".old", old)) return 0;
+    // Until the last step the earlier log stays whole: a full disk or a crash while writing
+    // must not leave an installation that can no longer be uninstalled.
+    if (write(fresh) && Replace(fresh, path, old)) return 1;
+    os::files().deleteFile(fresh);
+    return 0;
+}
+
+bool UninstallLog::write(const char* path) {
     std::unique_ptr<os::FileStream> file = os::files().openStream(path, "wb");
-    if (!file) return 0;
+    if (!file) return false;
     unsigned char field[4];
     auto put = [&](std::uint32_t v) {
         PutInt32(field, v);
@@ -152,19 +201,11 @@ int UninstallLog::save(const char* path) {
     }
     // Closing flushes the buffered bytes: a close that fails has lost part of the log.
     const bool closed = file->close();
-    return ok && closed ? 1 : 0;
+    return ok && closed;
 }
 
 void UninstallLog::rollback() {
-    std::int32_t added = Count(entries) - loadedCount_;
-    os::Files& files = os::files();
-    for (PtrList::Node* n = entries.tail; n != nullptr && added > 0; n = n->prev, --added) {
-        const auto* entry = static_cast<const LogEntry*>(n->item);
-        if (entry->kind == kFile)
-            files.deleteFile(entry->path);
-        else
-            files.removeFolder(entry->path);
-    }
+    changes.undo();
     clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "install/rollback_list.h"
 #include "runtime/ptr_list.h"
 
 namespace vl {
@@ -28,22 +29,27 @@ class UninstallLog {
     // 1 when the entry is in the log afterwards (added now, or there already with the same kind
     // and a path equal without regard to ASCII case); 0 when memory ran out.
     int add(const char* path, std::int32_t kind);
-    // Frees every entry and its path and empties the list.
+    // Frees every entry and its path and empties the list; forgets this run's changes.
     void clear();
     // Replaces the log with the entries of a log file; 0 (and an empty log) unless the whole
-    // file is valid.
+    // file is valid. Without the file, the earlier log that a save cut off between its two
+    // renames left under the ".old" name is read.
     int load(const char* path);
-    // Writes the whole log; 0 when the file cannot be created or a write comes up short.
+    // Writes the whole log into a new file beside the old one (".new") and puts it in the old
+    // one's place in one step; 0 when any step fails, and then the earlier file is there byte
+    // for byte and the new one is gone.
     int save(const char* path);
-    // Deletes this run's files and folders, newest first (the entries that load read stay on
-    // disk), then empties the log.
+    // Puts back what this run changed (changes, newest first), then empties the log.
     void rollback();
+    // The run is complete: the files it kept aside are deleted.
+    void commit() { changes.commit(); }
 
-    PtrList entries;  // oldest first; the log owns the entries
+    PtrList entries;       // oldest first; the log owns the entries
+    RollbackList changes;  // what this run did to the disk, for rollback
 
   private:
     bool read(class FileReader& in);
-    std::int32_t loadedCount_ = 0;  // entries at the head that came from the log file
+    bool write(const char* path);
 };
 
 // The process-wide log.

@@ -65,6 +65,9 @@ class Files {
     virtual bool copyFile(const char* from, const char* to, bool failIfExists) = 0;  // CopyFileA
     virtual bool moveFile(const char* from, const char* to,
                           std::uint32_t flags) = 0;  // MoveFileExA
+    // MoveFileA: a rename that refuses an existing target (kErrorAlreadyExists); the file keeps
+    // its contents, times and attributes. Both families have it, unlike MoveFileExA.
+    virtual bool renameFile(const char* from, const char* to) = 0;
 
     // GetShortPathNameA, GetSystemDirectoryA, GetWindowsDirectoryA: the length of the text
     // written (0 on failure), or the size needed when it does not fit.

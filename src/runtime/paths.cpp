@@ -36,7 +36,8 @@ bool IsTargetFolderDrivePath() {
     return IsDrivePath(State().targetFolder);
 }
 
-int CreateDirectoryChain(const char* path) {
+int CreateDirectoryChain(const char* path, MadeLevels* made) {
+    if (made != nullptr) made->count = 0;
     if (!IsDrivePath(path)) return 0;
     std::size_t i = 3;  // the drive root itself is never created
     while (path[i] != '\0') {
@@ -51,7 +52,12 @@ int CreateDirectoryChain(const char* path) {
         std::memcpy(level, path, i);
         level[i] = '\0';
         os::Files& files = os::files();
-        if (!files.createFolder(level) && files.lastError() != os::kErrorAlreadyExists) return 0;
+        if (files.createFolder(level)) {
+            // Two characters per level at least, so the list cannot run over.
+            if (made != nullptr) made->ends[made->count++] = static_cast<short>(i);
+        } else if (files.lastError() != os::kErrorAlreadyExists) {
+            return 0;
+        }
     }
     return 1;
 }

@@ -19,8 +19,16 @@ bool IsDrivePath(const char* path);
 // IsDrivePath applied to the setup's target folder.
 bool IsTargetFolderDrivePath();
 
-// Creates every missing folder along a drive path, shallowest first; 1 on success.
-int CreateDirectoryChain(const char* path);
+// The levels of a path that CreateDirectoryChain made, shallowest first: level i is the first
+// ends[i] characters of the path.
+struct MadeLevels {
+    int count = 0;
+    short ends[kPathBufferSize / 2];
+};
+
+// Creates every missing folder along a drive path, shallowest first; 1 on success. When made
+// is given, it lists the levels that this call created, also when it fails half-way.
+int CreateDirectoryChain(const char* path, MadeLevels* made = nullptr);
 
 // Copies text into the buffer, cut to 259 characters.
 void CopyPath(PathBuffer& path, const char* text);

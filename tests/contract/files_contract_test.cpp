@@ -1,4 +1,6 @@
 // Buffered streams, file times and copies as the logic relies on them.
+#include <string>
+
 #include "contract/contract_test.h"
 
 namespace vl::testing {
@@ -78,6 +80,40 @@ TEST_F(FileContract, CopyRefusesAnExistingTarget) {
     ASSERT_NE(in, nullptr);
     char bytes[8] = {};
     EXPECT_EQ(in->read(bytes, sizeof bytes), 5u);
+}
+
+// The setup moves an earlier file aside before it replaces it, and moves its new log over the
+// old one: both rely on a rename that refuses a name in use and on a replacing move.
+TEST_F(FileContract, RenameRefusesAnExistingTargetAndMoveCanReplaceIt) {
+    writeFile("old", "12345");
+    writeFile("taken", "x");
+    os::Files& files = os::files();
+    EXPECT_FALSE(files.renameFile(path("old").c_str(), path("taken").c_str()));
+    EXPECT_EQ(files.lastError(), os::kErrorAlreadyExists);
+    EXPECT_FALSE(files.renameFile(path("missing").c_str(), path("new").c_str()));
+    EXPECT_EQ(files.lastError(), os::kErrorFileNotFound);
+    EXPECT_TRUE(files.renameFile(path("old").c_str(), path("kept").c_str()));
+    EXPECT_FALSE(files.findFile(path("old").c_str()));
+    EXPECT_TRUE(
+        files.moveFile(path("kept").c_str(), path("taken").c_str(), os::kMoveFileReplaceExisting));
+    EXPECT_FALSE(files.findFile(path("kept").c_str()));
+    auto in = files.openStream(path("taken").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    char bytes[8] = {};
+    EXPECT_EQ(in->read(bytes, sizeof bytes), 5u);
+    EXPECT_EQ(std::string(bytes, 5), "12345");
+}
+
+// Before it moves a file aside the setup asks whether it could write it: a missing file is
+// "not found", a folder in its place is refused.
+TEST_F(FileContract, OpeningForWriteTellsAMissingFileFromAFolder) {
+    os::Files& files = os::files();
+    EXPECT_EQ(files.openExistingForWrite(path("missing").c_str()), os::kInvalidFileHandle);
+    EXPECT_EQ(files.lastError(), os::kErrorFileNotFound);
+    ASSERT_TRUE(files.createFolder(path("folder").c_str()));
+    EXPECT_EQ(files.openExistingForWrite(path("folder").c_str()), os::kInvalidFileHandle);
+    EXPECT_NE(files.lastError(), os::kErrorFileNotFound);
+    EXPECT_NE(files.lastError(), os::kErrorPathNotFound);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cancel during the installation: Esc asks, No lets the installation go on, Esc and Yes stop it;
-# the AboutToInstall page comes back with the choice kept, and the run's files are gone. SETUP
-# is the copy whose installation is held long enough for the keys (setup_paced).
+# the AboutToInstall page comes back with the choice kept, and the run's files and the target
+# folder it made are gone. SETUP is the copy whose installation is held long enough for the keys
+# (setup_paced).
 #
 #   cancel_install.sh SETUP PROBE LISTING FILES OUT
 set -euo pipefail
@@ -35,6 +36,8 @@ e2e_expect_text 100 Install
 e2e_shot about-to-install-after-cancel
 target=$WINEPREFIX/drive_c/Program\ Files/Velmora
 [ -z "$(find "$target" -type f 2>/dev/null)" ] || fail "left after the cancel: $(find "$target" -type f)"
+# The run made the target folder: it goes with the rest.
+[ ! -e "$target" ] || fail "the target folder made by the cancelled run is left"
 e2e_exit_setup
 [ -z "$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora')" ] ||
     fail "a Start-menu folder Velmora exists"

@@ -1,7 +1,7 @@
 // The installation run over a small product with every package of the catalogue: the order of
-// the packages, the saved log, each failure with its message, result and what stays on disk,
-// the rollback after a failure at any write, open, close or time set, and a second
-// installation into the same folder.
+// the packages, the saved log, each failure with its message and result and the disk as it was
+// before, the rollback after a failure at any write, open, close, time set or rename, and a
+// second installation into the same folder.
 #include <cctype>
 #include <functional>
 #include <map>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "install/extract_package.h"
 #include "install/installation_run.h"
+#include "install/kept_aside.h"
 #include "install_test_packages.h"
 
 namespace vl::testing {
@@ -189,15 +191,14 @@ TEST_F(RunTest, ShortcutOrDriverFailuresKeepTheFilesAndTheLog) {
     EXPECT_TRUE(fake.files.exists(logFile()));
 }
 
-// A failure of the run with components 0 and 1 chosen: its message, result, and what is on the
-// disk afterwards besides what was there before.
+// A failure of the run with components 0 and 1 chosen: its message and result. Afterwards the
+// disk is as it was before, the target folder that the run made gone as well.
 struct RunFailure {
     const char* name;
     std::function<void(os::fake::FakePlatform&, Product&)> arrange;
     std::vector<std::string> messages;  // the target folder written as <T>
     int result;
-    std::vector<std::string> chain;         // folders the target-folder chain made
-    std::map<std::string, DiskEntry> left;  // what the rollback does not remove
+    bool undoneBeforeTheMessage;  // the disk is as before when the message appears
 };
 
 void PrintTo(const RunFailure& c, std::ostream* out) {
@@ -206,9 +207,6 @@ void PrintTo(const RunFailure& c, std::ostream* out) {
 
 const std::string kT = "C:\\Program Files\\Velmora";
 const std::string kLongTarget = "C:\\" + std::string(100, 'a') + "\\" + std::string(136, 'b');
-const std::vector<std::string> kDefaultChain = {"C:\\Program Files\\", kT + "\\"};
-const std::vector<std::string> kLongChain = {"C:\\" + std::string(100, 'a') + "\\",
-                                             kLongTarget + "\\"};
 
 std::string Replace(std::string text, const std::string& target) {
     const std::size_t at = text.find("<T>");
@@ -217,24 +215,28 @@ std::string Replace(std::string text, const std::string& target) {
 
 class RunFailureTest : public RunTest, public ::testing::WithParamInterface<RunFailure> {};
 
-TEST_P(RunFailureTest, IsShownOnceAndLeavesOnlyWhatTheRollbackMayNotRemove) {
+TEST_P(RunFailureTest, IsShownOnceAndLeavesTheDiskAsItWas) {
     const RunFailure& c = GetParam();
     Select({kProgramComponent, kStandardModulesComponent});
     c.arrange(fake, product);
     serveAll();
     const Disk before = Snapshot(fake.files);
+    std::optional<Disk> atTheMessage;
+    fake.windows.onMessageBox = [&](const os::fake::MessageBoxRecord&) {
+        if (!atTheMessage) atTheMessage = Snapshot(fake.files);
+        return os::kIdOk;
+    };
 
     EXPECT_EQ(RunInstallation(), c.result);
     std::vector<std::string> messages;
     for (const std::string& m : c.messages)
         messages.push_back(Replace(m, State().targetFolder));
     expectBoxes(messages);
-    Disk expected = before;
-    for (const std::string& level : c.chain)
-        expected[level] = {};
-    for (const auto& [path, entry] : c.left)
-        expected[Replace(path, State().targetFolder)] = entry;
-    EXPECT_EQ(Differences(expected, Snapshot(fake.files)), std::vector<std::string>{});
+    EXPECT_EQ(Differences(before, Snapshot(fake.files)), std::vector<std::string>{});
+    if (c.undoneBeforeTheMessage) {
+        ASSERT_TRUE(atTheMessage);
+        EXPECT_EQ(Differences(before, *atTheMessage), std::vector<std::string>{});
+    }
     EXPECT_TRUE(LogEntries().empty());
     EXPECT_EQ(fake.files.openStreamCount(), 0);
 }
@@ -246,146 +248,142 @@ void Fail(os::fake::FakePlatform& p, const char* op, int nth) {
 // Packages 100 to 105 hold 310 bytes.
 INSTANTIATE_TEST_SUITE_P(
     RunTest, RunFailureTest,
-    ::testing::Values(RunFailure{"TargetFolderNotCreated",
-                                 [](os::fake::FakePlatform& p, Product&) {
-                                     p.files.addDrive('D');
-                                     p.files.setDriveReadOnly('D', true);
-                                     std::snprintf(State().targetFolder, kPathBufferSize,
-                                                   "D:\\Velmora");
-                                 },
-                                 {"Failed to create D:\\Velmora"},
-                                 kRunFailed,
-                                 {},
-                                 {}},
-                      RunFailure{"LogPathTooLong",
-                                 [](os::fake::FakePlatform&, Product&) {
-                                     std::snprintf(State().targetFolder, kPathBufferSize, "%s",
-                                                   (kLongTarget + std::string(10, 'c')).c_str());
-                                 },
-                                 {"Failed to create uninstall info. Aborting setup"},
-                                 kRunFailed,
-                                 {kLongChain[0], kLongTarget + std::string(10, 'c') + "\\"},
-                                 {}},
-                      // Write 340 is saw.vmd's 30th byte: the 29 before it stay, and the
-                      // folders that hold them.
-                      RunFailure{
-                          "WriteInPackage200",
-                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "putByte", 340); },
-                          {"Failed to write <T>\\Standard\\Osc\\saw.vmd"},
-                          kRunFailed,
-                          kDefaultChain,
-                          {{"<T>\\Standard\\", {}},
-                           {"<T>\\Standard\\Osc\\", {}},
-                           {"<T>\\Standard\\Osc\\saw.vmd", Untimed(Text(50, 7).substr(0, 29))}}},
-                      // The user's own file in the Help folder: it and its folder stay.
-                      RunFailure{"ReadOnlyTarget",
-                                 [](os::fake::FakePlatform& p, Product&) {
-                                     p.files.writeFile(kT + "\\Help\\index.txt", "mine");
-                                     p.files.setReadOnly(kT + "\\Help\\index.txt", true);
-                                 },
-                                 {"Failed to write <T>\\Help\\index.txt"},
-                                 kRunFailed,
-                                 {},
-                                 {}},
-                      RunFailure{
-                          "TimeNotSet",
-                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "setFileTimes", 3); },
-                          {"Failed to write <T>\\Help\\index.txt"},
-                          kRunFailed,
-                          kDefaultChain,
-                          {}},
-                      // Log entries 1 to 3: the log file, vl.exe, vl.hlp. A file that is not
-                      // logged stays.
-                      RunFailure{
-                          "LogEntryNotAdded",
-                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "allocate@1470", 3); },
-                          {"Failed to write <T>\\vl.hlp"},
-                          kRunFailed,
-                          kDefaultChain,
-                          {{"<T>\\vl.hlp", FileOnDisk(Text(60, 2), PackedFile{}.time)}}},
-                      RunFailure{"ChecksumMismatch",
-                                 [](os::fake::FakePlatform& p, Product& s) {
-                                     // Package 102 lists core.vmd's checksum, the stream
-                                     // holds other bytes.
-                                     std::string listed = WriteTestPackage(s.at(102));
-                                     TestPackage other = s.at(102);
-                                     other.files[0].bytes[7] ^= 0x20;
-                                     const std::string decoded = WriteTestPackage(other);
-                                     std::string package = listed.substr(0, StreamOffset(listed)) +
-                                                           decoded.substr(StreamOffset(decoded));
-                                     StoreLe32(package.data(),
-                                               static_cast<std::uint32_t>(package.size()));
-                                     Reseal(package);
-                                     s.erase(102);
-                                     p.resources.add(kPackageResourceType, 102, package);
-                                 },
-                                 {"Failed to write <T>\\Modules\\core.vmd"},
-                                 kRunFailed,
-                                 kDefaultChain,
-                                 {}},
-                      RunFailure{"MissingPackage",
-                                 [](os::fake::FakePlatform&, Product& s) { s.erase(105); },
-                                 {"The Setup file is corrupt"},
-                                 kRunCorrupt,
-                                 kDefaultChain,
-                                 {}},
-                      // The log path fits, Presets\Bass\deep.vpr does not.
-                      RunFailure{"PathTooLong",
-                                 [](os::fake::FakePlatform&, Product&) {
-                                     std::snprintf(State().targetFolder, kPathBufferSize, "%s",
-                                                   kLongTarget.c_str());
-                                 },
-                                 {"The Setup failed"},
-                                 kRunPathTooLong,
-                                 kLongChain,
-                                 {}},
-                      RunFailure{"CancelInTheFirstPackage",
-                                 [](os::fake::FakePlatform& p, Product& s) {
-                                     s.at(100).files[0].bytes = Text(1000, 1);
-                                     QueueCancel(p);
-                                 },
-                                 {},
-                                 kRunFailed,
-                                 kDefaultChain,
-                                 {}},
-                      // Packages 100 to 105 are too small for a progress call.
-                      RunFailure{"CancelInALaterPackage",
-                                 [](os::fake::FakePlatform& p, Product& s) {
-                                     s.at(200).files[0].bytes = Text(1000, 7);
-                                     QueueCancel(p);
-                                 },
-                                 {},
-                                 kRunFailed,
-                                 kDefaultChain,
-                                 {}},
-                      // The decode stops right after saw.vmd's last byte.
-                      RunFailure{"CancelBetweenTwoFiles",
-                                 [](os::fake::FakePlatform& p, Product& s) {
-                                     s.at(200).files[0].bytes = Text(257, 7);
-                                     QueueCancel(p);
-                                 },
-                                 {},
-                                 kRunFailed,
-                                 kDefaultChain,
-                                 {}},
-                      // The uninstall program is never logged: a rollback after package 1000
-                      // leaves it.
-                      RunFailure{
-                          "LogNotSaved",
-                          [](os::fake::FakePlatform& p, Product&) { Fail(p, "write", 2); },
-                          {"Failed to create uninstall info. Aborting setup"},
-                          kRunFailed,
-                          kDefaultChain,
-                          {{"<T>\\_vlunins.exe", FileOnDisk(Text(64, 13), PackedFile{}.time)}}}),
+    ::testing::Values(
+        RunFailure{"TargetFolderNotCreated",
+                   [](os::fake::FakePlatform& p, Product&) {
+                       p.files.addDrive('D');
+                       p.files.setDriveReadOnly('D', true);
+                       std::snprintf(State().targetFolder, kPathBufferSize, "D:\\Velmora");
+                   },
+                   {"Failed to create D:\\Velmora"},
+                   kRunFailed,
+                   true},
+        // The first level is made, the second refused: the first goes again.
+        RunFailure{"TargetFolderHalfMade",
+                   [](os::fake::FakePlatform& p, Product&) { Fail(p, "createFolder", 2); },
+                   {"Failed to create <T>"},
+                   kRunFailed,
+                   true},
+        RunFailure{"LogPathTooLong",
+                   [](os::fake::FakePlatform&, Product&) {
+                       std::snprintf(State().targetFolder, kPathBufferSize, "%s",
+                                     (kLongTarget + std::string(10, 'c')).c_str());
+                   },
+                   {"Failed to create uninstall info. Aborting setup"},
+                   kRunFailed,
+                   true},
+        // Write 340 is saw.vmd's 30th byte: the 29 before it, and the folders that hold
+        // them, go with the rest.
+        RunFailure{"WriteInPackage200",
+                   [](os::fake::FakePlatform& p, Product&) { Fail(p, "putByte", 340); },
+                   {"Failed to write <T>\\Standard\\Osc\\saw.vmd"},
+                   kRunFailed,
+                   false},
+        // The user's own file in the Help folder: it and its folder stay.
+        RunFailure{"ReadOnlyTarget",
+                   [](os::fake::FakePlatform& p, Product&) {
+                       p.files.writeFile(kT + "\\Help\\index.txt", "mine");
+                       p.files.setReadOnly(kT + "\\Help\\index.txt", true);
+                   },
+                   {"Failed to write <T>\\Help\\index.txt"},
+                   kRunFailed,
+                   false},
+        RunFailure{"TimeNotSet",
+                   [](os::fake::FakePlatform& p, Product&) { Fail(p, "setFileTimes", 3); },
+                   {"Failed to write <T>\\Help\\index.txt"},
+                   kRunFailed,
+                   false},
+        // Log entries 1 to 3: the log file, vl.exe, vl.hlp. The file that is not logged goes
+        // all the same.
+        RunFailure{"LogEntryNotAdded",
+                   [](os::fake::FakePlatform& p, Product&) { Fail(p, "allocate@1470", 3); },
+                   {"Failed to write <T>\\vl.hlp"},
+                   kRunFailed,
+                   false},
+        RunFailure{"ChecksumMismatch",
+                   [](os::fake::FakePlatform& p, Product& s) {
+                       // Package 102 lists core.vmd's checksum, the stream holds other bytes.
+                       std::string listed = WriteTestPackage(s.at(102));
+                       TestPackage other = s.at(102);
+                       other.files[0].bytes[7] ^= 0x20;
+                       const std::string decoded = WriteTestPackage(other);
+                       std::string package = listed.substr(0, StreamOffset(listed)) +
+                                             decoded.substr(StreamOffset(decoded));
+                       StoreLe32(package.data(), static_cast<std::uint32_t>(package.size()));
+                       Reseal(package);
+                       s.erase(102);
+                       p.resources.add(kPackageResourceType, 102, package);
+                   },
+                   {"Failed to write <T>\\Modules\\core.vmd"},
+                   kRunFailed,
+                   false},
+        RunFailure{"MissingPackage",
+                   [](os::fake::FakePlatform&, Product& s) { s.erase(105); },
+                   {"The Setup file is corrupt"},
+                   kRunCorrupt,
+                   true},
+        // The log path fits, Presets\Bass\deep.vpr does not.
+        RunFailure{"PathTooLong",
+                   [](os::fake::FakePlatform&, Product&) {
+                       std::snprintf(State().targetFolder, kPathBufferSize, "%s",
+                                     kLongTarget.c_str());
+                   },
+                   {"The Setup failed"},
+                   kRunPathTooLong,
+                   true},
+        RunFailure{"CancelInTheFirstPackage",
+                   [](os::fake::FakePlatform& p, Product& s) {
+                       s.at(100).files[0].bytes = Text(1000, 1);
+                       QueueCancel(p);
+                   },
+                   {},
+                   kRunFailed,
+                   false},
+        // Packages 100 to 105 are too small for a progress call.
+        RunFailure{"CancelInALaterPackage",
+                   [](os::fake::FakePlatform& p, Product& s) {
+                       s.at(200).files[0].bytes = Text(1000, 7);
+                       QueueCancel(p);
+                   },
+                   {},
+                   kRunFailed,
+                   false},
+        // The decode stops right after saw.vmd's last byte.
+        RunFailure{"CancelBetweenTwoFiles",
+                   [](os::fake::FakePlatform& p, Product& s) {
+                       s.at(200).files[0].bytes = Text(257, 7);
+                       QueueCancel(p);
+                   },
+                   {},
+                   kRunFailed,
+                   false},
+        // The decode stops right after the last byte of package 200 (212 and 45 bytes): every
+        // file of it is complete, and the later packages are too small for a progress call,
+        // so only the run itself can notice the Cancel.
+        RunFailure{"CancelAtTheLastByteOfAPackage",
+                   [](os::fake::FakePlatform& p, Product& s) {
+                       s.at(200).files[0].bytes = Text(212, 7);
+                       QueueCancel(p);
+                   },
+                   {},
+                   kRunFailed,
+                   false},
+        RunFailure{"LogNotSaved",
+                   [](os::fake::FakePlatform& p, Product&) { Fail(p, "write", 2); },
+                   {"Failed to create uninstall info. Aborting setup"},
+                   kRunFailed,
+                   false}),
     [](const ::testing::TestParamInfo<RunFailure>& info) { return info.param.name; });
 
-// The rollback after a failure at any single write, open, close or time set of a target file,
-// over a payload of six packages, into a new folder and over an earlier installation.
+// The rollback after a failure at any single call of the run that writes, opens, closes, times
+// or renames, over a payload of six packages: into a new folder, and as a second installation
+// over a first one in which the user changed a Standard module, in both families (the log is
+// put in place by one replacing move on NT, by renames on 95/98/Me).
 struct Scenario {
     const char* name;
     std::string target;
-    std::vector<std::string> chain;  // levels the run's chain makes
     bool earlier;
+    bool nt;
 };
 
 Product PropertyPayload() {
@@ -396,126 +394,163 @@ Product PropertyPayload() {
                {"Standard\\Osc\\empty.vmd", ""},
                {"Standard\\readme.txt", Text(9, 2)}}};
     s[600] = {600, {"Skins", "Skins\\Dark"}, {{"Skins\\Dark\\skin.ini", Text(7, 3)}}};
-    s[601] = {601, {"Skins", "Skins\\Light"}, {{"Skins\\Light\\skin.ini", Text(6, 4)}}};
+    // Package 601 lists Skins\Dark as well, which holds a file that 600 moved aside.
+    s[601] = {
+        601, {"Skins", "Skins\\Dark", "Skins\\Light"}, {{"Skins\\Light\\skin.ini", Text(6, 4)}}};
     s[1000] = {1000, {}, {{"_vlunins.exe", Text(8, 5)}}};
     s[1001] = {1001, {}, {{"Velmora Home Page.url", Text(5, 6)}}};
     s[1002] = {1002, {}, {{"Velmora License.txt", Text(10, 7)}}};
     return s;
 }
 
-struct Target {
-    PackageId package;
-    std::string path;
-    std::string bytes;
-    std::uint64_t time;
-};
-
-void Prepare(os::fake::FakePlatform& p, const Scenario& scenario,
-             const std::map<PackageId, std::string>& packages) {
+void StartRun(os::fake::FakePlatform& p, const Scenario& scenario) {
     State() = SetupState{};
     std::snprintf(State().caption, sizeof State().caption, "Velmora 2.21 Install");
     std::snprintf(State().targetFolder, kPathBufferSize, "%s", scenario.target.c_str());
     State().progressDialog = p.windows.makeWindow("INSTALLING").handle();
     Select({kStandardModulesComponent, kSkinsComponent});
+}
+
+// The machine before the run: for a second installation, the first one made by the run itself,
+// then a module the user changed and a file of the user's own; the fault plan starts counting
+// afresh.
+void Prepare(os::fake::FakePlatform& p, const Scenario& scenario,
+             const std::map<PackageId, std::string>& packages) {
+    if (scenario.nt)
+        p.process.setNtFamily();
+    else
+        p.process.set9xFamily();
     for (const auto& [id, bytes] : packages)
         p.resources.add(kPackageResourceType, static_cast<std::uint16_t>(id), bytes);
-    if (!scenario.earlier) return;
-    const std::string& t = scenario.target;
-    p.files.writeFile(t + "\\old.exe", "the old program");
-    p.files.writeFile(t + "\\Skins\\old.ini", "an old skin");
-    p.files.writeFile(t + "\\notes.txt", "the user's own");
-    p.files.writeFile(t + "\\_vlunins.dat", LogFileBytes({{0, t + "\\_vlunins.dat"},
-                                                          {1, t + "\\Skins"},
-                                                          {0, t + "\\old.exe"},
-                                                          {0, t + "\\Skins\\old.ini"}}));
+    if (scenario.earlier) {
+        StartRun(p, scenario);
+        ASSERT_EQ(RunInstallation(), kRunDone);
+        TheUninstallLog().clear();
+        const std::string module = scenario.target + "\\Standard\\Osc\\saw.vmd";
+        p.files.writeFile(module, "the user's own patch");
+        ASSERT_EQ(SetFileTimes(module.c_str(), 0x01D0000000000000ull), 1);
+        p.files.writeFile(scenario.target + "\\Skins\\notes.txt", "the user's own");
+    }
+    StartRun(p, scenario);
+    p.faults.clear();
+    p.windows.boxes.clear();
 }
 
 using InstallRollbackTest = FakeTest;
 
-TEST_F(InstallRollbackTest, AFailureAtAnyTargetFileEventLeavesOnlyWhatMayStay) {
+TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
     const Product payload = PropertyPayload();
     std::map<PackageId, std::string> packages;
     for (const auto& [id, package] : payload)
         packages[id] = WriteTestPackage(package);
     const Scenario scenarios[] = {
-        {"new folder",
-         "C:\\Apps\\Synth\\Velmora",
-         {"C:\\Apps\\", "C:\\Apps\\Synth\\", "C:\\Apps\\Synth\\Velmora\\"},
-         false},
-        {"earlier installation", "C:\\Program Files\\Velmora", {}, true},
+        {"new folder", "C:\\Apps\\Synth\\Velmora", false, true},
+        {"second installation, NT", "C:\\Program Files\\Velmora", true, true},
+        {"second installation, 95/98/Me", "C:\\Program Files\\Velmora", true, false},
     };
+    const std::vector<std::string> ops = {"putByte",     "write",        "openStream",
+                                          "closeStream", "setFileTimes", "openExistingForWrite",
+                                          "closeHandle", "renameFile",   "moveFile"};
     int runs = 0;
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
-        // The target files in the order the run makes them, and the folders it lists.
-        std::vector<Target> files;
-        for (PackageId id : {200, 600, 601, 1000, 1001, 1002})
-            for (const PackedFile& f : payload.at(id).files)
-                files.push_back({id, scenario.target + "\\" + f.name, f.bytes, f.time});
-
-        // A run without faults shows which call of each operation reaches which target file.
+        // A run without faults shows which calls of each operation reach into the target
+        // folder (named as the program does, or as its host path).
         std::map<std::string, std::vector<std::string>> calls;
+        std::string host;
         {
             os::fake::FakePlatform p;
             Prepare(p, scenario, packages);
             ASSERT_EQ(RunInstallation(), kRunDone);
-            for (const char* op : {"putByte", "openStream", "closeStream", "openExistingForWrite"})
+            for (const std::string& op : ops)
                 calls[op] = p.faults.arguments(op);
+            host = p.files.hostPath(scenario.target);
             TheUninstallLog().clear();
         }
-        // setFileTimes names host paths; each follows the openExistingForWrite of its file.
-        calls["setFileTimes"] = calls["openExistingForWrite"];
-        calls.erase("openExistingForWrite");
-
-        for (const auto& [op, arguments] : calls) {
-            std::map<std::string, int> seen;  // earlier calls per file
-            for (std::size_t n = 1; n <= arguments.size(); ++n) {
-                const std::string& path = arguments[n - 1];
-                const int offset = seen[path]++;
-                std::size_t failing = 0;
-                while (failing < files.size() && files[failing].path != path)
-                    ++failing;
-                if (failing == files.size()) continue;  // the log file's own opens and closes
-                SCOPED_TRACE(op + " " + std::to_string(n) + " (" + path + ")");
-
+        auto inTarget = [&](const std::string& argument) {
+            return argument.rfind(scenario.target + "\\", 0) == 0 ||
+                   (argument.size() > host.size() && argument.rfind(host + "/", 0) == 0 &&
+                    argument.find(host) == 0);
+        };
+        if (scenario.earlier) {
+            // Each earlier file moved aside (a kept name taken tries the next), and on 95/98/Me
+            // the log's two renames.
+            const std::vector<std::string>& renamed = calls["renameFile"];
+            EXPECT_EQ(std::set<std::string>(renamed.begin(), renamed.end()).size(),
+                      scenario.nt ? 8u : 10u);
+        }
+        // The opens that read the earlier log come first; one that fails finds no earlier log,
+        // as on a first installation.
+        std::size_t loadOpens = 0;
+        for (const std::string& a : calls["openStream"]) {
+            if (a != scenario.target + "\\_vlunins.dat" && a != scenario.target + "\\_vlunins.old")
+                break;
+            ++loadOpens;
+        }
+        ASSERT_EQ(loadOpens, scenario.earlier ? 1u : 2u);
+        for (const auto& [op, arguments] : calls)
+            for (std::size_t n = op == "openStream" ? loadOpens + 1 : 1; n <= arguments.size();
+                 ++n) {
+                if (!inTarget(arguments[n - 1])) continue;  // the shortcuts, after the log
+                // Closing the earlier log after reading it: nothing was written.
+                if (op == "closeStream" && arguments[n - 1] == scenario.target + "\\_vlunins.dat")
+                    continue;
+                SCOPED_TRACE(op + " " + std::to_string(n) + " " + arguments[n - 1]);
                 os::fake::FakePlatform p;
                 Prepare(p, scenario, packages);
-                Disk expected = Snapshot(p.files);
+                const Disk before = Snapshot(p.files);
                 p.faults.failNth(op, static_cast<int>(n), os::kErrorWriteFault);
                 ++runs;
                 EXPECT_EQ(RunInstallation(), kRunFailed);
-                EXPECT_EQ(p.windows.messageTexts(),
-                          std::vector<std::string>{"Failed to write " + path});
-
-                for (const std::string& level : scenario.chain)
-                    expected[level] = {};
-                // Files of the uninstall program made before the failure are not logged; the
-                // failing file stays as far as it was written unless it was logged.
-                std::vector<std::pair<std::string, DiskEntry>> kept;
-                for (std::size_t i = 0; i < failing; ++i)
-                    if (files[i].package == kUninstallProgramPackage)
-                        kept.push_back({files[i].path, FileOnDisk(files[i].bytes, files[i].time)});
-                const Target& f = files[failing];
-                if (op == "putByte")
-                    kept.push_back({f.path, Untimed(f.bytes.substr(0, offset))});
-                else if (op == "closeStream")
-                    kept.push_back({f.path, Untimed(f.bytes)});
-                else if (op == "setFileTimes" && f.package == kUninstallProgramPackage)
-                    kept.push_back({f.path, Untimed(f.bytes)});
-                for (const auto& [path, entry] : kept) {
-                    expected[path] = entry;
-                    // With the folders that hold it.
-                    for (std::size_t cut = path.rfind('\\'); cut > scenario.target.size();
-                         cut = path.rfind('\\', cut - 1))
-                        expected[path.substr(0, cut + 1)] = {};
-                }
-                EXPECT_EQ(Differences(expected, Snapshot(p.files)), std::vector<std::string>{});
+                const std::vector<std::string> texts = p.windows.messageTexts();
+                ASSERT_EQ(texts.size(), 1u);
+                EXPECT_TRUE(texts[0].rfind("Failed to write " + scenario.target, 0) == 0 ||
+                            texts[0] == "Failed to create uninstall info. Aborting setup")
+                    << texts[0];
+                EXPECT_EQ(Differences(before, Snapshot(p.files)), std::vector<std::string>{});
                 EXPECT_TRUE(LogEntries().empty());
+                EXPECT_EQ(p.files.openStreamCount(), 0);
                 TheFileTable().resize(0);
             }
-        }
     }
-    EXPECT_EQ(runs, 2 * (57 + 3 * 8));  // every byte, and each file's open, close and time
+    EXPECT_GT(runs, 3 * 57);  // at least every byte of every scenario
+}
+
+// A run cut off after it moved earlier files aside leaves them under their kept names; the
+// next run deletes them, wherever in the target folder they wait.
+TEST_F(InstallRollbackTest, KeptFilesThatARunLeftBehindAreRemovedByTheNext) {
+    const Product payload = PropertyPayload();
+    std::map<PackageId, std::string> packages;
+    for (const auto& [id, package] : payload)
+        packages[id] = WriteTestPackage(package);
+    const Scenario scenario{"second installation", "C:\\Program Files\\Velmora", true, true};
+    Prepare(fake, scenario, packages);
+    const std::string& t = scenario.target;
+    for (const std::string& left :
+         {t + "\\_vlk0001.tmp", t + "\\_vlk0002.tmp", t + "\\Standard\\Osc\\_vlk0001.tmp",
+          t + "\\Skins\\_VLK0001.TMP"})
+        fake.files.writeFile(left, "an earlier file");
+    fake.files.writeFile(t + "\\Skins\\_vlk0003.tmp", "a gap: not one of them");
+    ASSERT_EQ(RunInstallation(), kRunDone);
+    for (const std::string& entry : fake.files.tree(t))
+        EXPECT_FALSE(IsKeptAsideName(entry.substr(entry.rfind('\\') + 1).c_str()) &&
+                     entry.find("_vlk0003") == std::string::npos)
+            << entry;
+    EXPECT_TRUE(fake.files.exists(t + "\\Skins\\_vlk0003.tmp"));
+    EXPECT_EQ(fake.files.readFile(t + "\\Standard\\Osc\\saw.vmd"), Text(12, 1));
+}
+
+TEST(KeptAsideNames, ArePatternedAndFitBesideTheirOriginal) {
+    for (const char* name : {"_vlk0001.tmp", "_VLK00AF.TMP", "_vlkffff.tmp"})
+        EXPECT_TRUE(IsKeptAsideName(name)) << name;
+    for (const char* name : {"_vlk001.tmp", "_vlk00001.tmp", "_vlk00g1.tmp", "_vlk0001.tmpx",
+                             "vlk00001.tmp", "_vlunins.dat", "_vlk0001.dat", ""})
+        EXPECT_FALSE(IsKeptAsideName(name)) << name;
+    PathBuffer kept;
+    ASSERT_TRUE(KeptAsidePath("C:\\T\\Skins\\skin.ini", 0x2B, kept));
+    EXPECT_STREQ(kept, "C:\\T\\Skins\\_vlk002B.tmp");
+    const std::string deep = "C:\\" + std::string(248, 'd') + "\\a.b";  // 255 characters
+    EXPECT_FALSE(KeptAsidePath(deep.c_str(), 1, kept));
 }
 
 TEST_F(RunTest, ASecondInstallationAddsOnlyWhatIsNewToTheFirstOnesLog) {

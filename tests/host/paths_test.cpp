@@ -97,6 +97,29 @@ TEST_F(CreateDirectoryChainTest, ExistingLevelsAreToleratedAndOtherFailuresStop)
     EXPECT_FALSE(fake.files.exists("C:\\p\\q"));
 }
 
+// The installation removes what its chain made when it fails: the levels it made, and only
+// those, also when the chain stops half-way.
+TEST_F(CreateDirectoryChainTest, TellsWhichLevelsItMade) {
+    fake.files.makeFolder("C:\\Apps");
+    const std::string path = "C:\\Apps\\\\Synth\\Velmora\\";
+    MadeLevels made;
+    made.count = 7;
+    ASSERT_EQ(CreateDirectoryChain(path.c_str(), &made), 1);
+    ASSERT_EQ(made.count, 2);
+    EXPECT_EQ(path.substr(0, made.ends[0]), "C:\\Apps\\\\Synth");
+    EXPECT_EQ(path.substr(0, made.ends[1]), "C:\\Apps\\\\Synth\\Velmora");
+
+    EXPECT_EQ(CreateDirectoryChain(path.c_str(), &made), 1);
+    EXPECT_EQ(made.count, 0);  // every level was there
+
+    fake.faults.failNth("createFolder", 3, os::kErrorAccessDenied);
+    EXPECT_EQ(CreateDirectoryChain("C:\\p\\q\\r\\s", &made), 0);
+    ASSERT_EQ(made.count, 2);
+    EXPECT_EQ(made.ends[1], 6);  // C:\p\q
+    EXPECT_EQ(CreateDirectoryChain("relative", &made), 0);
+    EXPECT_EQ(made.count, 0);
+}
+
 TEST_F(CreateDirectoryChainTest, AFileInTheWayIsToleratedThenTheNextLevelFails) {
     fake.files.writeFile("C:\\T\\file", "x");
     EXPECT_EQ(CreateDirectoryChain("C:\\T\\file\\sub"), 0);

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,41 +119,151 @@ TEST_F(UninstallLogTest, AFailedWriteOrCloseFailsTheSave) {
     EXPECT_EQ(log.save(kLogPath), 0);
     fake.faults.failNth("closeStream", 1, os::kErrorWriteFault);
     EXPECT_EQ(log.save(kLogPath), 0);
+    fake.files.writeFile(kLogPath, "earlier");
     fake.files.setReadOnly(kLogPath, true);
     EXPECT_EQ(log.save(kLogPath), 0);
+    EXPECT_EQ(fake.files.tree("C:\\T"), std::vector<std::string>{"_vlunins.dat"});
 }
 
-TEST_F(UninstallLogTest, RollbackRemovesOnlyThisRunsEntriesNewestFirst) {
-    // An earlier installation: its log, a folder and a file.
+// A save over an earlier log, failing at each call of each step in turn: writing the new file
+// beside the old one, and putting it in place (one replacing move on NT; on 95/98/Me the old
+// one aside, the new one in, the old one deleted). Whatever fails, the folder holds either the
+// earlier log byte for byte or the new one, and nothing else but an old copy that could not be
+// deleted after a complete save.
+TEST_F(UninstallLogTest, ASaveFailingAtAnyStepLeavesTheEarlierLogWhole) {
+    const std::string earlier = LogFile(0, 1, {{0, kLogPath}});
+    const std::vector<std::string> ops = {"openStream", "write",      "closeStream",
+                                          "moveFile",   "renameFile", "deleteFile"};
+    int failures = 0;
+    for (const bool nt : {true, false}) {
+        SCOPED_TRACE(nt ? "NT" : "95/98/Me");
+        auto arrange = [&](os::fake::FakePlatform& p, UninstallLog& l) {
+            if (nt)
+                p.process.setNtFamily();
+            else
+                p.process.set9xFamily();
+            p.files.writeFile(kLogPath, earlier);
+            l.add(kLogPath, UninstallLog::kFile);
+            l.add("C:\\T\\Work", UninstallLog::kFolder);
+        };
+        std::map<std::string, int> calls;
+        std::string saved;
+        {
+            os::fake::FakePlatform p;
+            UninstallLog l;
+            arrange(p, l);
+            ASSERT_EQ(l.save(kLogPath), 1);
+            saved = *p.files.readFile(kLogPath);
+            EXPECT_EQ(p.files.tree("C:\\T"), std::vector<std::string>{"_vlunins.dat"});
+            for (const std::string& op : ops)
+                calls[op] = p.faults.callCount(op);
+        }
+        EXPECT_EQ(calls["moveFile"], nt ? 1 : 0);
+        EXPECT_EQ(calls["renameFile"], nt ? 0 : 2);
+        for (const auto& [op, count] : calls)
+            for (int n = 1; n <= count; ++n) {
+                SCOPED_TRACE(op + " " + std::to_string(n));
+                os::fake::FakePlatform p;
+                UninstallLog l;
+                arrange(p, l);
+                p.faults.failNth(op, n, os::kErrorWriteFault);
+                const int result = l.save(kLogPath);
+                ++failures;
+                std::vector<std::string> expected = {"_vlunins.dat"};
+                if (result == 1) {
+                    EXPECT_EQ(op, "deleteFile");  // the old copy, after the new one is in place
+                    EXPECT_EQ(p.files.readFile(kLogPath), saved);
+                    expected.push_back("_vlunins.old");
+                } else {
+                    EXPECT_EQ(p.files.readFile(kLogPath), earlier);
+                }
+                EXPECT_EQ(p.files.tree("C:\\T"), expected);
+                EXPECT_EQ(p.files.openStreamCount(), 0);
+            }
+    }
+    EXPECT_GT(failures, 20);
+}
+
+TEST_F(UninstallLogTest, AnEarlierLogLeftAsideByACutOffSaveIsReadAndReplaced) {
+    fake.process.set9xFamily();
+    fake.files.writeFile("C:\\T\\_vlunins.old", LogFile(0, 1, {{1, "C:\\T\\Old"}}));
+    ASSERT_EQ(log.load(kLogPath), 1);
+    EXPECT_EQ(Entries(log), (std::vector<Entry>{{1, "C:\\T\\Old"}}));
+    log.add(kLogPath, UninstallLog::kFile);
+    ASSERT_EQ(log.save(kLogPath), 1);
+    EXPECT_EQ(fake.files.readFile(kLogPath), LogFile(0, 2, {{1, "C:\\T\\Old"}, {0, kLogPath}}));
+    ASSERT_EQ(log.save(kLogPath), 1);  // the stale copy goes once a whole log is in place
+    EXPECT_EQ(fake.files.tree("C:\\T"), std::vector<std::string>{"_vlunins.dat"});
+}
+
+// One list, walked newest first, with files, folders and kept files interleaved as the run
+// made them; the earlier installation's entries in the log are no part of it.
+TEST_F(UninstallLogTest, RollbackWalksThisRunsChangesNewestFirstInOneList) {
     fake.files.writeFile("C:\\T\\Old\\old.txt", "old");
     fake.files.writeFile(
         kLogPath, LogFile(0, 3, {{0, kLogPath}, {1, "C:\\T\\Old"}, {0, "C:\\T\\Old\\old.txt"}}));
     ASSERT_EQ(log.load(kLogPath), 1);
-    // This run: a file in the earlier folder, a folder chain and a file in it.
+    // This run: a file in the earlier folder, a folder chain with a file, and the earlier
+    // old.txt moved aside and written anew.
+    RollbackList& changes = log.changes;
     fake.files.writeFile("C:\\T\\Old\\new.txt", "new");
+    changes.madeFile("C:\\T\\Old\\new.txt");
+    fake.files.makeFolder("C:\\T\\X");
+    changes.madeFolder("C:\\T\\X");
+    fake.files.makeFolder("C:\\T\\X\\Y");
+    changes.madeFolder("C:\\T\\X\\Y");
     fake.files.writeFile("C:\\T\\X\\Y\\f", "f");
-    for (auto [path, kind] : {std::pair{"C:\\T\\Old", 1},
-                              {"C:\\T\\Old\\new.txt", 0},
-                              {"C:\\T\\X", 1},
-                              {"C:\\T\\X\\Y", 1},
-                              {"C:\\T\\X\\Y\\f", 0}})
+    changes.madeFile("C:\\T\\X\\Y\\f");
+    ASSERT_TRUE(fake.files.renameFile("C:\\T\\Old\\old.txt", "C:\\T\\Old\\_vlk0001.tmp"));
+    changes.keptFile("C:\\T\\Old\\old.txt", "C:\\T\\Old\\_vlk0001.tmp");
+    fake.files.writeFile("C:\\T\\Old\\old.txt", "replaced");
+    changes.madeFile("C:\\T\\Old\\old.txt");
+    for (auto [path, kind] : {std::pair{"C:\\T\\Old\\new.txt", 0}, {"C:\\T\\X", 1}})
         log.add(path, kind);
+    fake.faults.clear();
     log.rollback();
 
-    EXPECT_EQ(fake.faults.arguments("deleteFile"),
-              (std::vector<std::string>{"C:\\T\\X\\Y\\f", "C:\\T\\Old\\new.txt"}));
-    EXPECT_EQ(fake.faults.arguments("removeFolder"),
-              (std::vector<std::string>{"C:\\T\\X\\Y", "C:\\T\\X"}));
+    EXPECT_EQ(fake.faults.sequence({"deleteFile", "removeFolder", "renameFile"}),
+              (std::vector<std::string>{
+                  "deleteFile C:\\T\\Old\\old.txt",
+                  "renameFile C:\\T\\Old\\_vlk0001.tmp",
+                  "deleteFile C:\\T\\X\\Y\\f",
+                  "removeFolder C:\\T\\X\\Y",
+                  "removeFolder C:\\T\\X",
+                  "deleteFile C:\\T\\Old\\new.txt",
+              }));
     EXPECT_EQ(fake.files.tree("C:\\T"),
               (std::vector<std::string>{"Old\\", "Old\\old.txt", "_vlunins.dat"}));
+    EXPECT_EQ(fake.files.readFile("C:\\T\\Old\\old.txt"), "old");
     EXPECT_TRUE(Entries(log).empty());
+    EXPECT_TRUE(log.changes.steps.head == nullptr);
 }
 
 TEST_F(UninstallLogTest, RollbackLeavesAFolderThatStillHoldsFiles) {
     fake.files.writeFile("C:\\T\\Skins\\user.txt", "mine");
-    log.add("C:\\T\\Skins", UninstallLog::kFolder);
+    log.changes.madeFolder("C:\\T\\Skins");
     log.rollback();
     EXPECT_TRUE(fake.files.exists("C:\\T\\Skins\\user.txt"));
+}
+
+TEST_F(UninstallLogTest, ACommitDeletesTheKeptFilesOnly) {
+    fake.files.writeFile("C:\\T\\_vlk0001.tmp", "kept");
+    fake.files.writeFile("C:\\T\\a", "new");
+    log.changes.keptFile("C:\\T\\a", "C:\\T\\_vlk0001.tmp");
+    log.changes.madeFile("C:\\T\\a");
+    log.commit();
+    EXPECT_EQ(fake.files.tree("C:\\T"), std::vector<std::string>{"a"});
+    EXPECT_TRUE(log.changes.steps.head == nullptr);
+}
+
+TEST_F(UninstallLogTest, AStepThatCannotBeAllocatedIsNotRecorded) {
+    for (const char* site : {"allocate@1480", "allocate@1482", "allocate@1483", "allocate@666"}) {
+        fake.faults.failNth(site, 1, os::kErrorNotEnoughMemory);
+        const int outstanding = fake.process.outstandingBlocks;
+        EXPECT_FALSE(log.changes.keptFile("C:\\T\\a", "C:\\T\\_vlk0001.tmp")) << site;
+        EXPECT_EQ(fake.process.outstandingBlocks, outstanding) << site;
+    }
+    EXPECT_TRUE(log.changes.steps.head == nullptr);
 }
 
 }  // namespace

@@ -394,7 +394,34 @@ bool FakeFiles::moveFile(const char* from, const char* to, std::uint32_t flags) 
     if (std::uint32_t error = resolve(to, target)) return fail(error);
     if (!HostExists(source)) return fail(MissingError(source));
     if (HostExists(target) && !(flags & kMoveFileReplaceExisting)) return fail(kErrorAlreadyExists);
+    std::uint32_t error = 0;
+    if (HostExists(target) && !writable(target, error)) return fail(error);  // a read-only target
+    return renameHost(source, target);
+}
+
+bool FakeFiles::renameFile(const char* from, const char* to) {
+    if (injected("renameFile", from)) return false;
+    std::string source, target;
+    if (std::uint32_t error = resolve(from, source)) return fail(error);
+    if (std::uint32_t error = resolve(to, target)) return fail(error);
+    if (!HostExists(source)) return fail(MissingError(source));
+    if (HostExists(target)) return fail(kErrorAlreadyExists);
+    if (!HostIsFolder(HostParent(target))) return fail(kErrorPathNotFound);
+    return renameHost(source, target);
+}
+
+bool FakeFiles::renameHost(const std::string& source, const std::string& target) {
+    // A file open without sharing cannot be renamed; a read-only one can.
+    if (inUse_.count(source) != 0) return fail(kErrorSharingViolation);
     if (std::rename(source.c_str(), target.c_str()) != 0) return fail(kErrorAccessDenied);
+    auto time = times_.find(source);
+    times_.erase(target);
+    if (time != times_.end()) {
+        times_[target] = time->second;
+        times_.erase(source);
+    }
+    readOnly_.erase(target);
+    if (readOnly_.erase(source) != 0) readOnly_.insert(target);
     return true;
 }
 

@@ -38,6 +38,7 @@ class FakeFiles final : public Files {
     bool findFile(const char* path) override;
     bool copyFile(const char* from, const char* to, bool failIfExists) override;
     bool moveFile(const char* from, const char* to, std::uint32_t flags) override;
+    bool renameFile(const char* from, const char* to) override;
     std::uint32_t shortPath(const char* path, char* out, std::uint32_t capacity) override;
     std::uint32_t systemDirectory(char* out, std::uint32_t capacity) override;
     std::uint32_t windowsDirectory(char* out, std::uint32_t capacity) override;
@@ -120,6 +121,8 @@ class FakeFiles final : public Files {
     // linksAsWine the target.
     std::string removalTarget(const std::string& host) const;
     std::string drivePathOf(const std::string& host) const;
+    // Moves a host file and what the fake keeps about it (times, read-only, in use).
+    bool renameHost(const std::string& source, const std::string& target);
     static std::uint32_t copyOut(const std::string& text, char* out, std::uint32_t capacity);
 
     FaultPlan& faults_;

@@ -13,11 +13,13 @@ void FaultPlan::failFrom(const std::string& op, int nth, std::uint32_t error) {
 void FaultPlan::clear() {
     rules_.clear();
     calls_.clear();
+    sequence_.clear();
 }
 
 std::optional<std::uint32_t> FaultPlan::next(const std::string& op, const std::string& argument) {
     std::vector<std::string>& made = calls_[op];
     made.push_back(argument);
+    sequence_.emplace_back(op, argument);
     const int n = static_cast<int>(made.size());
     auto found = rules_.find(op);
     if (found == rules_.end()) return std::nullopt;
@@ -34,6 +36,18 @@ int FaultPlan::callCount(const std::string& op) const {
 std::vector<std::string> FaultPlan::arguments(const std::string& op) const {
     auto found = calls_.find(op);
     return found == calls_.end() ? std::vector<std::string>{} : found->second;
+}
+
+}  // namespace vl::os::fake
+
+namespace vl::os::fake {
+
+std::vector<std::string> FaultPlan::sequence(const std::vector<std::string>& ops) const {
+    std::vector<std::string> out;
+    for (const auto& [op, argument] : sequence_)
+        for (const std::string& wanted : ops)
+            if (op == wanted) out.push_back(op + " " + argument);
+    return out;
 }
 
 }  // namespace vl::os::fake

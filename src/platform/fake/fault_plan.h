@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vl::os::fake {
@@ -26,6 +27,8 @@ class FaultPlan {
     int callCount(const std::string& op) const;
     // The arguments of every call of the operation, in order.
     std::vector<std::string> arguments(const std::string& op) const;
+    // Every call of the operations named, in the order made, as "op argument".
+    std::vector<std::string> sequence(const std::vector<std::string>& ops) const;
 
   private:
     struct Rule {
@@ -35,6 +38,7 @@ class FaultPlan {
     };
     std::map<std::string, std::vector<Rule>> rules_;
     std::map<std::string, std::vector<std::string>> calls_;
+    std::vector<std::pair<std::string, std::string>> sequence_;
 };
 
 }  // namespace vl::os::fake

@@ -213,6 +213,7 @@ class Win32Files final : public Files {
     bool moveFile(const char* from, const char* to, std::uint32_t flags) override {
         return MoveFileExA(from, to, flags);
     }
+    bool renameFile(const char* from, const char* to) override { return MoveFileA(from, to); }
 
     std::uint32_t shortPath(const char* path, char* out, std::uint32_t capacity) override {
         return GetShortPathNameA(path, out, capacity);

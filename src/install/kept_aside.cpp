@@ -1,0 +1,92 @@
+#include "install/kept_aside.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace vl {
+namespace {
+
+constexpr unsigned kLastNumber = 0xFFFF;
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool SameLetters(const char* a, const char* b, std::size_t n) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < n; ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// The length of the folder part of a path, its last separator included.
+std::size_t FolderLength(const char* path) {
+    std::size_t split = 0;
+    for (std::size_t i = 0; path[i] != '\0'; ++i)
+        if (IsPathSeparator(path[i])) split = i + 1;
+    return split;
+}
+
+bool IsMissing(std::uint32_t error) {
+    return error == os::kErrorFileNotFound || error == os::kErrorPathNotFound;
+}
+
+// Whether a file is there that this run could overwrite (kKept: one to keep): the question the
+// "wb" open asks, asked before anything changes, so that a read-only or busy file fails as it
+// always did and is not moved.
+KeepResult Probe(const char* path) {
+    os::Files& files = os::files();
+    const os::FileHandle file = files.openExistingForWrite(path);
+    if (file == os::kInvalidFileHandle)
+        return IsMissing(files.lastError()) ? KeepResult::kNothingThere : KeepResult::kRefused;
+    return files.closeHandle(file) ? KeepResult::kKept : KeepResult::kRefused;
+}
+
+}  // namespace
+
+bool IsKeptAsideName(const char* name) {
+    if (std::strlen(name) != 12 || !SameLetters(name, "_vlk", 4)) return false;
+    for (int i = 4; i < 8; ++i)
+        if (!IsHexDigit(name[i])) return false;
+    return SameLetters(name + 8, ".tmp", 4);
+}
+
+bool KeptAsidePath(const char* filePath, unsigned n, PathBuffer& out) {
+    const std::size_t folder = FolderLength(filePath);
+    if (folder + 12 >= kPathBufferSize) return false;
+    std::memcpy(out, filePath, folder);
+    std::snprintf(out + folder, kPathBufferSize - folder, "_vlk%04X.tmp", n & kLastNumber);
+    return true;
+}
+
+KeepResult KeepAside(const char* path, PathBuffer& kept) {
+    const KeepResult there = Probe(path);
+    if (there != KeepResult::kKept) return there;
+    os::Files& files = os::files();
+    for (unsigned n = 1; n <= kLastNumber; ++n) {
+        if (!KeptAsidePath(path, n, kept)) return KeepResult::kRefused;
+        if (files.renameFile(path, kept)) return KeepResult::kKept;
+        const std::uint32_t error = files.lastError();
+        if (error != os::kErrorAlreadyExists && error != os::kErrorFileExists)
+            return KeepResult::kRefused;
+    }
+    return KeepResult::kRefused;
+}
+
+void RemoveLeftoverKeptFiles(const char* folder, const RollbackList& changes) {
+    // A run takes the first free numbers of a folder and frees them all when it ends, so what a
+    // run cut off leaves starts at 1 and runs without a gap.
+    PathBuffer probe;
+    CopyPath(probe, folder);
+    if (!AppendPathComponent(probe, "x")) return;
+    os::Files& files = os::files();
+    PathBuffer kept;
+    for (unsigned n = 1; n <= kLastNumber; ++n) {
+        if (!KeptAsidePath(probe, n, kept) || !files.findFile(kept)) return;
+        if (!changes.holdsKept(kept)) files.deleteFile(kept);
+    }
+}
+
+}  // namespace vl
