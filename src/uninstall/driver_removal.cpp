@@ -138,12 +138,16 @@ bool IsPipeDriverName(const char* name, bool ntFamily) {
            digit(name[7]) && SamePath(name + 8, names.preferred + 8);
 }
 
+bool PipeDriverSource(const char* folder, PathBuffer& out) {
+    return Join(out, folder, PipeDriverNamesFor(IsWindowsNT()).sourceFile);
+}
+
 DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
                                UninstallReport& report) {
     const bool nt = IsWindowsNT();
     const PipeDriverNames& names = PipeDriverNamesFor(nt);
     PathBuffer source;
-    if (!Join(source, folder, names.sourceFile) || !plan.removesFile(source))
+    if (!PipeDriverSource(folder, source) || !plan.removesFile(source))
         return DriverRemoval::kNotOurs;
     PathBuffer driverName;
     if (!ReadRegistryText(os::kHkeyLocalMachine, kProductKey, "VemoPipe", driverName))

@@ -18,6 +18,10 @@ std::uint32_t RemainingReferences(bool counted, std::uint32_t count);
 // "vemopi00.dll" to "vemopi99.dll" on the NT family, the same with ".drv" on the other.
 bool IsPipeDriverName(const char* name, bool ntFamily);
 
+// The driver's file as the setup extracts it into the installation folder: the log entry by
+// which an uninstall knows that the installation brought the driver.
+bool PipeDriverSource(const char* folder, PathBuffer& out);
+
 enum class DriverRemoval {
     kNotOurs,       // this installation did not bring the driver, or the entry is unknown
     kStillCounted,  // another installation counts on it: one reference fewer, nothing else

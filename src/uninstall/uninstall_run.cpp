@@ -145,7 +145,12 @@ int RunUninstall() {
         keep =
             left.retry.entries.head != nullptr || (!IsWindowsNT() && report.atNextStartCount() > 0);
         progress.advance("The Vemo Pipe driver");
-        RemovePipeDriver(plan, at.folder, report);
+        if (RemovePipeDriver(plan, at.folder, report) == DriverRemoval::kLeftForLater) {
+            // Another run finds the driver as this one did, through its source file in the log.
+            PathBuffer source;
+            if (PipeDriverSource(at.folder, source)) left.retry.add(source, UninstallLog::kFile);
+            keep = true;
+        }
         progress.advance("The registry entries");
         if (!keep) RemoveRegistration(at.folder, at.program, report);
         progress.advance("The Start menu items");

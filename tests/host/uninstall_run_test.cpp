@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_keys.h"
 #include "uninstall/uninstall_result.h"
 #include "uninstall_support.h"
 
@@ -220,6 +221,48 @@ TEST_F(UninstallRunTest, ADriverInUseGoesAtTheNextStartAndTheRestartIsOffered) {
         fake.files.deleteFile(driver.c_str());
         finish();
     }
+}
+
+// A driver file that another program holds open with no sharing cannot be told to be ours: the
+// driver stays whole, and with it what lets the uninstall run again (the log naming the driver's
+// source file, the uninstall entry and the program). Run again once the file is free, the
+// uninstall finishes the job and the machine is as before the installation.
+class HeldDriverTest : public UninstallRunTest {
+  protected:
+    void uninstallTwice(const std::string& driverName, os::RegKey entryRoot,
+                        const Machine& expectedAfter) {
+        install();
+        const std::string driver = fake.files.systemFolder + "\\" + driverName;
+        ASSERT_TRUE(fake.files.exists(driver));
+        fake.files.setHeldExclusively(driver, true);
+        EXPECT_EQ(uninstall(), kUninstallIncomplete);
+        EXPECT_TRUE(fake.files.exists(logFile()));
+        EXPECT_TRUE(fake.files.exists(program()));
+        EXPECT_TRUE(fake.files.exists(driver));
+        EXPECT_TRUE(fake.registry.keyExists(entryRoot, kUninstall));
+        EXPECT_TRUE(fake.registry.value(hklm, kProduct, "VemoPipe"));
+        EXPECT_TRUE(fake.process.started.empty());
+
+        fake.files.setHeldExclusively(driver, false);
+        fake.windows.boxes.clear();
+        EXPECT_EQ(uninstall(), kUninstallDone);
+        ASSERT_FALSE(fake.windows.boxes.empty());
+        EXPECT_EQ(fake.windows.boxes.back().text, "Velmora was removed from your computer.");
+        finish();
+        EXPECT_EQ(machine(), expectedAfter);
+    }
+};
+
+TEST_F(HeldDriverTest, OnTheNtFamily) {
+    // The NT family lists the entry for the user who installed.
+    uninstallTwice("vemopipe.dll", hkcu, WithFinisherCopy(machine()));
+}
+
+TEST_F(HeldDriverTest, OnThe9xFamily) {
+    use9x();
+    Machine expected = WithFinisherCopy(machine());
+    expected.profiles["wininit.ini rename"] = {"NUL=C:\\WINDOWS\\TEMP\\vlu1A2B.tmp"};
+    uninstallTwice("vemopipe.drv", hklm, expected);
 }
 
 }  // namespace

@@ -292,6 +292,10 @@ std::unique_ptr<FileStream> FakeFiles::openStream(const char* path, const char* 
         fail(error);
         return nullptr;
     }
+    if (heldExclusively_.count(host) != 0) {
+        fail(kErrorSharingViolation);
+        return nullptr;
+    }
     const bool writing = std::strpbrk(mode, "wa+") != nullptr;
     if (HostIsFolder(host)) {
         fail(kErrorAccessDenied);
@@ -711,6 +715,15 @@ void FakeFiles::setInUse(const std::string& path, bool inUse) {
         inUse_.insert(host);
     else
         inUse_.erase(host);
+}
+
+void FakeFiles::setHeldExclusively(const std::string& path, bool held) {
+    setInUse(path, held);
+    const std::string host = hostPath(path);
+    if (held)
+        heldExclusively_.insert(host);
+    else
+        heldExclusively_.erase(host);
 }
 
 std::optional<FakeFiles::Times> FakeFiles::times(const std::string& path) const {

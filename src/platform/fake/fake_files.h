@@ -68,6 +68,8 @@ class FakeFiles final : public Files {
     bool isFolder(const std::string& path) const;
     void setReadOnly(const std::string& path, bool readOnly);
     void setInUse(const std::string& path, bool inUse);
+    // Held open with no sharing: in use, and not even a reader may open it.
+    void setHeldExclusively(const std::string& path, bool held);
     // A symbolic link at path to target (a drive path of the sandbox, which need not exist).
     void makeLink(const std::string& path, const std::string& target);
     bool isLink(const std::string& path) const;
@@ -130,6 +132,7 @@ class FakeFiles final : public Files {
     std::map<char, Drive> drives_;
     std::set<std::string> readOnly_;
     std::set<std::string> inUse_;
+    std::set<std::string> heldExclusively_;
     std::map<std::string, Times> times_;
     std::set<Stream*> openStreams_;
     std::set<std::string*> handles_;
