@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "runtime/ascii_case.h"
 
 namespace vl {
 namespace {
@@ -12,13 +13,6 @@ constexpr unsigned kLastNumber = 0xFFFF;
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool SameLetters(const char* a, const char* b, std::size_t n) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (std::size_t i = 0; i < n; ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
 }
 
 // The length of the folder part of a path, its last separator included.
@@ -47,10 +41,10 @@ KeepResult Probe(const char* path) {
 }  // namespace
 
 bool IsKeptAsideName(const char* name) {
-    if (std::strlen(name) != 12 || !SameLetters(name, "_vlk", 4)) return false;
+    if (std::strlen(name) != 12 || !EqualIgnoringAsciiCase(name, "_vlk", 4)) return false;
     for (int i = 4; i < 8; ++i)
         if (!IsHexDigit(name[i])) return false;
-    return SameLetters(name + 8, ".tmp", 4);
+    return EqualIgnoringAsciiCase(name + 8, ".tmp", 4);
 }
 
 bool KeptAsidePath(const char* filePath, unsigned n, PathBuffer& out) {

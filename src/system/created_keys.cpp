@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "runtime/ascii_case.h"
 #include "runtime/grow_array.h"
 #include "system/registry_keys.h"
 
@@ -16,16 +17,6 @@ constexpr std::int32_t kSectionNamesSize = 32000;
 bool IsMissing(long error) {
     return error == static_cast<long>(os::kErrorFileNotFound) ||
            error == static_cast<long>(os::kErrorPathNotFound);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
 }
 
 // The first level of path, from the root down, that is not there: the topmost key that creating
@@ -103,7 +94,8 @@ bool ProfileSectionMissing(const char* section, const char* file) {
     names.data[n] = '\0';
     const std::size_t wanted = std::strlen(section);
     for (const char* name = names.data; *name != '\0'; name += std::strlen(name) + 1)
-        if (std::strlen(name) == wanted && EqualIgnoringCase(name, section, wanted)) return false;
+        if (std::strlen(name) == wanted && EqualIgnoringAsciiCase(name, section, wanted))
+            return false;
     return true;
 }
 
@@ -120,8 +112,8 @@ bool ReadCreatedKey(os::RegKey root, const char* shared, PathBuffer& topmost) {
     // Only the key itself or a parent on its own path: a record changed by hand widens nothing.
     const std::size_t n = std::strlen(topmost);
     const std::size_t m = std::strlen(shared);
-    const bool onPath =
-        n > 0 && n <= m && EqualIgnoringCase(topmost, shared, n) && (n == m || shared[n] == '\\');
+    const bool onPath = n > 0 && n <= m && EqualIgnoringAsciiCase(topmost, shared, n) &&
+                        (n == m || shared[n] == '\\');
     if (!onPath) CopyPath(topmost, shared);
     return true;
 }

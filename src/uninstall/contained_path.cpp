@@ -1,21 +1,12 @@
 #include "uninstall/contained_path.h"
 
-#include "uninstall/path_spelling.h"
-
 #include <cstring>
+
+#include "runtime/ascii_case.h"
+#include "uninstall/path_spelling.h"
 
 namespace vl {
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
 
 // The system drops trailing dots and spaces from a name, so ". ." or "..." may mean what "."
 // or ".." mean; none of them is ever a name the setup creates.
@@ -54,18 +45,18 @@ bool NormaliseDrivePath(const char* path, PathBuffer& out) {
 
 bool SamePath(const char* a, const char* b) {
     const std::size_t n = std::strlen(a);
-    return n == std::strlen(b) && EqualIgnoringCase(a, b, n);
+    return n == std::strlen(b) && EqualIgnoringAsciiCase(a, b, n);
 }
 
 bool StartsWithIgnoringCase(const char* text, const char* prefix) {
     const std::size_t n = std::strlen(prefix);
-    return std::strlen(text) >= n && EqualIgnoringCase(text, prefix, n);
+    return std::strlen(text) >= n && EqualIgnoringAsciiCase(text, prefix, n);
 }
 
 bool IsBelowFolder(const char* folder, const char* path) {
     const std::size_t m = std::strlen(folder);
     const std::size_t n = std::strlen(path);
-    if (n <= m || !EqualIgnoringCase(folder, path, m)) return false;
+    if (n <= m || !EqualIgnoringAsciiCase(folder, path, m)) return false;
     // The root "C:\" ends in its separator; any other folder must end where a component does,
     // so that "C:\Apps\Velmora2" does not count as inside "C:\Apps\Velmora".
     return folder[m - 1] == '\\' || path[m] == '\\';

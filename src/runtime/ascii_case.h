@@ -1,0 +1,20 @@
+// Names compared as the system compares them: ASCII letters without regard to case, every other
+// byte as it stands (the system's case rules beyond ASCII depend on the code page).
+#pragma once
+
+#include <cstddef>
+
+namespace vl {
+
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first n bytes of a and b are equal without regard to ASCII case.
+inline bool EqualIgnoringAsciiCase(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+}  // namespace vl
