@@ -268,6 +268,88 @@ TEST_F(Win32PagesTest, AboutToInstallListsTheChoice) {
               kPageNext);
 }
 
+// A path line is fitted to its control: what DrawText measures in the control's font must fit
+// its client area, on one line.
+int DrawnWidth(HWND control, const std::string& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT r = {0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return r.right - r.left;
+}
+int ClientWidth(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    return r.right;
+}
+
+const char kModular[] = "C:\\Program Files\\Audio Software\\Synthesizers\\Velmora Modular";
+
+// Longer than the line, a folder used to wrap into a second line that the control hides,
+// leaving a different folder in view ("...\\Synthesizers\\Velmora", "Install to: C:").
+TEST_F(Win32PagesTest, AboutToInstallShowsALongFolderOnOneLineWithItsName) {
+    std::string deep = "C:";
+    for (char part = 'a'; deep.size() + 31 <= 217; ++part)
+        deep += "\\Velmora " + std::string(22, part);
+    deep += "\\Velmora Modular " + std::string(217 - deep.size() - 17, 'z');
+    ASSERT_EQ(deep.size(), 217u);
+    struct Case {
+        std::string folder;
+        std::string name;  // what the line must end with
+    };
+    const Case cases[] = {
+        {"D:\\R&D\\Velmora", "Install to: D:\\R&D\\Velmora"},  // fits: unchanged, "&" and all
+        {kModular, "\\Velmora Modular"},
+        {deep, deep.substr(deep.rfind('\\'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::strcpy(State().targetFolder, c.folder.c_str());
+        RunPage("AboutToInstall", AboutToInstallPageProc, {[&](HWND page) {
+                    HWND line = GetDlgItem(page, 200);
+                    const std::string shown = ItemText(page, 200);
+                    const std::string full = "Install to: " + c.folder;
+                    EXPECT_LE(DrawnWidth(line, shown), ClientWidth(line)) << shown;
+                    EXPECT_EQ(shown.compare(0, 15, full, 0, 15), 0) << shown;
+                    ASSERT_GE(shown.size(), c.name.size());
+                    EXPECT_EQ(shown.substr(shown.size() - c.name.size()), c.name) << shown;
+                    if (DrawnWidth(line, full) > ClientWidth(line))
+                        EXPECT_NE(shown.find("...\\"), std::string::npos) << shown;
+                    else
+                        EXPECT_EQ(shown, full);
+                    Click(page, 1000);
+                }});
+    }
+}
+
+// The Installing dialog's folder line ends with the folder's separator; the folder's name stays
+// in view all the same.
+TEST_F(Win32PagesTest, TheInstallingDialogShowsALongFolderOnOneLineWithItsName) {
+    HWND dialog = static_cast<HWND>(
+        os::windows().createDialog(State().instance, "Installing", nullptr, InstallingProc));
+    ASSERT_NE(dialog, nullptr);
+    HWND line = GetDlgItem(dialog, kTargetText);
+    const std::string full = std::string("to ") + kModular + "\\";
+    ASSERT_GT(DrawnWidth(line, full), ClientWidth(line));
+    os::windows().setItemText(dialog, kTargetText, full.c_str());
+    const std::string shown = ItemText(dialog, kTargetText);
+    EXPECT_LE(DrawnWidth(line, shown), ClientWidth(line)) << shown;
+    EXPECT_EQ(shown.compare(0, 6, "to C:\\"), 0) << shown;
+    const std::string name = "...\\Velmora Modular\\";
+    ASSERT_GT(shown.size(), name.size());
+    EXPECT_EQ(shown.substr(shown.size() - name.size()), name) << shown;
+    // A folder that fits is shown as it is, and the file's line is no path line.
+    os::windows().setItemText(dialog, kTargetText, "to C:\\Program Files\\Velmora\\");
+    EXPECT_EQ(ItemText(dialog, kTargetText), "to C:\\Program Files\\Velmora\\");
+    const std::string file = "Copying " + std::string(60, 'n') + ".vmd";
+    os::windows().setItemText(dialog, kCopyingText, file.c_str());
+    EXPECT_EQ(ItemText(dialog, kCopyingText), file);
+    DestroyWindow(dialog);
+}
+
 TEST_F(Win32PagesTest, ConfirmFreeDialogsLeaveAtOnce) {
     EXPECT_EQ(RunPage("NoFPU", ConfirmFreePageProc, {[](HWND page) { PressKey(page, VK_ESCAPE); }}),
               kPageLeave);
