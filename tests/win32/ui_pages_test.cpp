@@ -230,6 +230,44 @@ TEST_F(Win32PagesTest, DirectoryTypingBrowsingAndNext) {
     EXPECT_EQ(windows.boxes.size(), 1u);
 }
 
+// The system's answer for a drive that is not there (no Q: in the prefix) is one that says so:
+// Next refuses the folder; and a browsed folder that the limit would cut is refused, the edit
+// as it was.
+TEST_F(Win32PagesTest, DirectoryRefusesAMissingDriveAndACutBrowsedFolder) {
+    State().longestName = 41;
+    ASSERT_EQ(GetDriveTypeA("Q:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+    shell.choice = {{"Deep", "C:\\" + std::string(210, 'd')}};  // + "\\Velmora": 219 characters
+    const std::intptr_t code =
+        RunPage("Directory", DirectoryPageProc,
+                {
+                    [](HWND page) { SetDlgItemTextA(page, 100, "Q:\\Velmora"); },
+                    [](HWND page) {
+                        EXPECT_EQ(ItemText(page, 200), "Available on Q:");
+                        EXPECT_EQ(ItemText(page, 201), "0 K");
+                        Click(page, 1);
+                    },
+                    [&](HWND page) {
+                        EXPECT_TRUE(IsWindowVisible(page));
+                        ASSERT_EQ(windows.texts(),
+                                  std::vector<std::string>{"The drive Q: is not available.\n"
+                                                           "Please choose another folder."});
+                        EXPECT_EQ(ItemText(page, 201), "0 K");
+                        SetDlgItemTextA(page, 100, "C:\\Apps\\Velmora");
+                    },
+                    [](HWND page) { Click(page, 1001); },
+                    [&](HWND page) {
+                        ASSERT_EQ(windows.boxes.size(), 2u);
+                        EXPECT_EQ(windows.boxes[1].text,
+                                  "The selected path is too long and has been truncated");
+                        EXPECT_EQ(ItemText(page, 100), "C:\\Apps\\Velmora");
+                        EXPECT_STREQ(State().targetFolder, "C:\\Apps\\Velmora");
+                        Click(page, 1);
+                    },
+                });
+    EXPECT_EQ(code, kPageNext);
+    EXPECT_STREQ(State().targetFolder, "C:\\Apps\\Velmora");
+}
+
 TEST_F(Win32PagesTest, DirectoryAsksWhenTheDriveLooksTooSmall) {
     SizesOf(kProgramComponent).clusterBytes = kFreeBytesCap;  // more than any drive is taken for
     windows.answers = {os::kIdNo, os::kIdYes};
