@@ -11,6 +11,8 @@ packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools osslsigncode openssl git
     # Wine test bed, headless
     wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick
+    # the check of the programs' manifests
+    libxml2-utils
 )
 
 missing=()

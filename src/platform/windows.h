@@ -75,6 +75,8 @@ class Windows {
     virtual void setFocus(WindowHandle window) = 0;
 
     virtual WindowHandle item(WindowHandle dialog, int id) = 0;  // GetDlgItem
+    // SetDlgItemTextA. A static text marked SS_PATHELLIPSIS is given the text fitted into its
+    // width, with "..." in the path's middle, and reads back as shown.
     virtual void setItemText(WindowHandle dialog, int id, const char* text) = 0;
     // GetDlgItemTextA: copies at most capacity - 1 characters; the number copied.
     virtual std::uint32_t itemText(WindowHandle dialog, int id, char* out,

@@ -58,6 +58,18 @@ bool HasComponentEndingInDotOrSpace(const char* folder) {
     return false;
 }
 
+// True when the target folder's drive is missing or not ready. The drive's first measurement
+// may be old (a disc inserted, a network drive connected since), so such a drive is measured
+// once more, which also brings its labels up to date.
+bool TargetDriveUnavailable(os::WindowHandle page) {
+    DirectoryPageValues& values = DirectoryPage();
+    const int drive = UpperAscii(State().targetFolder[0]) - 'A';
+    if (values.unavailableDrive != drive) return false;
+    values.shownDrive = -2;
+    RefreshFreeSpace(page);
+    return values.unavailableDrive == drive;
+}
+
 }  // namespace
 
 DirectoryPageValues& DirectoryPage() {
@@ -97,7 +109,16 @@ void RefreshFreeSpace(os::WindowHandle page) {
     } else {
         const char root[4] = {folder[0], folder[1], folder[2], '\0'};
         os::DiskFreeSpace space;
-        if (!os::files().diskFreeSpace(root, space)) space.freeClusters = 0;
+        os::Files& files = os::files();
+        if (files.diskFreeSpace(root, space)) {
+            values.unavailableDrive = -1;
+        } else {
+            space.freeClusters = 0;
+            // A drive that refuses us its figures is there; any other failure (no such
+            // drive, no disc, a network drive that is not connected) leaves nothing to install
+            // to.
+            values.unavailableDrive = files.lastError() == os::kErrorAccessDenied ? -1 : drive;
+        }
         // In double precision: the product of the three 32-bit figures overflows any of them.
         const double bytes = static_cast<double>(space.sectorsPerCluster) *
                              static_cast<double>(space.bytesPerSector) *
@@ -158,13 +179,18 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
             }
             break;
         case kBrowseButton: {
+            PathBuffer typed;
+            CopyPath(typed, state.targetFolder);
             BrowseForTargetFolder(page);
-            const std::size_t chosen = std::strlen(state.targetFolder);
-            state.targetFolder[limit] = '\0';
+            if (std::strlen(state.targetFolder) > static_cast<std::size_t>(limit)) {
+                // Cut to the limit, the choice would name another folder, one that ends inside
+                // a word ("...\V"): it is refused, and the folder stays as it was.
+                CopyPath(state.targetFolder, typed);
+                Tell(page, "The selected path is too long and has been truncated");
+                return 1;
+            }
             windows.setItemText(page, kFolderEdit, state.targetFolder);
             RefreshFreeSpace(page);
-            if (chosen > static_cast<std::size_t>(limit))
-                Tell(page, "The selected path is too long and has been truncated");
             return 1;
         }
         case kPageNext:
@@ -174,6 +200,15 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
                      "The specified path is invalid.\n"
                      "Please specify the path to the folder on one\n"
                      "of the disk drives such as C:, D:, etc.");
+                return 1;
+            }
+            if (TargetDriveUnavailable(page)) {
+                char text[96];
+                std::snprintf(text, sizeof text,
+                              "The drive %c: is not available.\n"
+                              "Please choose another folder.",
+                              UpperAscii(state.targetFolder[0]));
+                Tell(page, text);
                 return 1;
             }
             if (DirectoryPage().targetFreeBytes >= state.selectedDiskBytes ||

@@ -23,6 +23,10 @@ constexpr int kFreeBytesCap = 1879048192;
 struct DirectoryPageValues {
     int targetFreeBytes = 0;  // free bytes on the target drive, as last measured (capped)
     int shownDrive = -2;      // 0 to 25 for A to Z; -1 no drive path; -2 measure next time
+    // The drive (0 to 25) whose last measurement said that it is missing or not ready, -1 for
+    // none. Such a drive shows "0 K" like any other failed measurement, but Next does not offer
+    // to go on there.
+    int unavailableDrive = -1;
 };
 DirectoryPageValues& DirectoryPage();
 

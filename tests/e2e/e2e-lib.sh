@@ -444,6 +444,7 @@ e2e_install_full() {
     shown=$(e2e_text 200)
     e2e_log "AboutToInstall: $shown"
     e2e_shot about-to-install
+    ${E2E_ON_ABOUT:-:}
     e2e_keys alt+s
 
     # The installation may be over before the probe sees its dialog; scenarios whose

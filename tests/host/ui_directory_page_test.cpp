@@ -14,6 +14,8 @@ constexpr char kInvalidPath[] =
 constexpr char kNotEnoughSpace[] =
     "The target drive does not have enough free space.\nProceed anyway?";
 constexpr char kTruncated[] = "The selected path is too long and has been truncated";
+constexpr char kDriveQUnavailable[] =
+    "The drive Q: is not available.\nPlease choose another folder.";
 
 class DirectoryPageTest : public FakeTest {
   protected:
@@ -247,6 +249,74 @@ TEST_F(DirectoryPageTest, AFailedQueryShowsNoFreeSpace) {
     EXPECT_EQ(fake.windows.messageTexts(), std::vector<std::string>{kNotEnoughSpace});
 }
 
+// A drive that is not there measures as "0 K", as any failed measurement does; Next then says
+// that the drive is not available instead of offering to go on to a folder that cannot be made.
+TEST_F(DirectoryPageTest, NextRefusesADriveThatIsNotAvailable) {
+    os::fake::FakeWindow& page = open();
+    for (const char* typed : {"Q:\\Velmora", "q:/apps/velmora"}) {
+        SCOPED_TRACE(typed);
+        fake.windows.boxes.clear();
+        type(page, typed);
+        EXPECT_EQ(text(page, kAvailableLabel), "Available on Q:");
+        EXPECT_EQ(text(page, kAvailableText), "0 K");
+        EXPECT_EQ(page.command(kPageNext), 1);
+        EXPECT_FALSE(page.ended);
+        ASSERT_EQ(fake.windows.messageTexts(), std::vector<std::string>{kDriveQUnavailable});
+        EXPECT_EQ(fake.windows.boxes[0].owner, page.handle());
+        EXPECT_EQ(fake.windows.boxes[0].title, "Velmora 2.21 Install");
+        EXPECT_EQ(fake.windows.boxes[0].flags, os::kMbOk);
+        EXPECT_EQ(text(page, kAvailableText), "0 K");  // the label as the measurement left it
+        EXPECT_STREQ(State().targetFolder, typed);
+        EXPECT_EQ(text(page, kFolderEdit), typed);
+    }
+    // Another drive is taken as usual.
+    type(page, "D:\\Velmora");
+    fake.windows.boxes.clear();
+    page.command(kPageNext);
+    EXPECT_EQ(page.endCode, kPageNext);
+    EXPECT_TRUE(fake.windows.boxes.empty());
+}
+
+TEST_F(DirectoryPageTest, ADriveThatComesAfterItsFirstMeasurementIsTaken) {
+    os::fake::FakeWindow& page = open();
+    type(page, "Q:\\Velmora");
+    EXPECT_EQ(text(page, kAvailableText), "0 K");
+    fake.files.addDrive('Q', {8, 512, 1000});  // a disc inserted, a network drive connected
+    const int before = measurements();
+    page.command(kPageNext);
+    EXPECT_EQ(measurements(), before + 1);
+    EXPECT_EQ(page.endCode, kPageNext);
+    EXPECT_TRUE(fake.windows.boxes.empty());
+    EXPECT_EQ(text(page, kAvailableText), "4000 K");
+}
+
+TEST_F(DirectoryPageTest, OnlyAFailureThatSaysTheDriveIsMissingRefusesIt) {
+    struct Case {
+        std::uint32_t error;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {os::kErrorPathNotFound, kDriveQUnavailable},
+        {15, kDriveQUnavailable},                   // ERROR_INVALID_DRIVE
+        {21, kDriveQUnavailable},                   // ERROR_NOT_READY: a drive without its disc
+        {os::kErrorAccessDenied, kNotEnoughSpace},  // the drive is there, its figures not ours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        fake.files.addDrive('Q', {8, 512, 1000});
+        fake.faults.failAlways("diskFreeSpace", c.error);
+        fake.windows.boxes.clear();
+        fake.windows.answers = {os::kIdNo};
+        os::fake::FakeWindow& page = open();
+        type(page, "Q:\\Velmora");
+        EXPECT_EQ(text(page, kAvailableText), "0 K");
+        page.command(kPageNext);
+        EXPECT_FALSE(page.ended);
+        EXPECT_EQ(fake.windows.messageTexts(), std::vector<std::string>{c.shown});
+        fake.faults.clear();
+    }
+}
+
 TEST_F(DirectoryPageTest, BackAndLeavingAreTheCommonBehaviour) {
     os::fake::FakeWindow& page = open();
     page.item(kFolderEdit).text = "D:\\Unread";  // no notification: Back must not read it
@@ -311,17 +381,43 @@ TEST_F(DirectoryPageTest, AVirtualFolderLeavesItsNameWhichNextRejects) {
     EXPECT_EQ(fake.windows.messageTexts(), std::vector<std::string>{kInvalidPath});
 }
 
-TEST_F(DirectoryPageTest, ABrowsedPathBeyondTheLimitIsCutAndTheUserTold) {
-    std::string chosen = "E:\\";
-    chosen += std::string(215 - chosen.size(), 'a');  // 215 characters; L is 217
-    os::fake::FakeWindow& page = open();
-    browseTo(chosen);
-    page.command(kBrowseButton);
-    const std::string expected = (chosen + "\\Velmora").substr(0, 217);
-    EXPECT_EQ(State().targetFolder, expected);
-    EXPECT_EQ(text(page, kFolderEdit), expected);
-    EXPECT_EQ(fake.windows.messageTexts(), std::vector<std::string>{kTruncated});
-    EXPECT_EQ(fake.windows.boxes[0].owner, page.handle());
+// Cut to the limit, a browsed folder would end inside a word ("...\\V"), naming a folder the
+// user never chose: the choice is refused and the folder stays as typed.
+TEST_F(DirectoryPageTest, ABrowsedPathBeyondTheLimitIsRefusedAndTheFolderKept) {
+    const auto path = [](std::size_t length, const std::string& end = "") {
+        std::string p = "E:\\";
+        return p + std::string(length - p.size() - end.size(), 'a') + end;
+    };
+    struct Case {
+        std::string chosen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {path(210), "the appended name would be cut to \\Velmor"},
+        {path(215), "the appended name would be cut to \\V"},
+        {path(218, "\\Velmora"), "already the product folder, one character too long"},
+        {path(252), "no room even to append the name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fake.windows.boxes.clear();
+        os::fake::FakeWindow& page = open();
+        type(page, "D:\\Start\\Velmora");
+        const int before = measurements();
+        browseTo(c.chosen);
+        EXPECT_EQ(page.command(kBrowseButton), 1);
+        EXPECT_STREQ(State().targetFolder, "D:\\Start\\Velmora");
+        EXPECT_EQ(text(page, kFolderEdit), "D:\\Start\\Velmora");
+        EXPECT_EQ(text(page, kAvailableLabel), "Available on D:");
+        EXPECT_EQ(measurements(), before);
+        ASSERT_EQ(fake.windows.messageTexts(), std::vector<std::string>{kTruncated});
+        EXPECT_EQ(fake.windows.boxes[0].owner, page.handle());
+        EXPECT_EQ(fake.windows.boxes[0].flags, os::kMbOk);
+        // The kept folder is the one Next installs to.
+        page.command(kPageNext);
+        EXPECT_EQ(page.endCode, kPageNext);
+        EXPECT_STREQ(State().targetFolder, "D:\\Start\\Velmora");
+    }
 }
 
 TEST_F(DirectoryPageTest, APathThatFitsExactlyIsNotReported) {

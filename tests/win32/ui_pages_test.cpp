@@ -230,6 +230,44 @@ TEST_F(Win32PagesTest, DirectoryTypingBrowsingAndNext) {
     EXPECT_EQ(windows.boxes.size(), 1u);
 }
 
+// The system's answer for a drive that is not there (no Q: in the prefix) is one that says so:
+// Next refuses the folder; and a browsed folder that the limit would cut is refused, the edit
+// as it was.
+TEST_F(Win32PagesTest, DirectoryRefusesAMissingDriveAndACutBrowsedFolder) {
+    State().longestName = 41;
+    ASSERT_EQ(GetDriveTypeA("Q:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+    shell.choice = {{"Deep", "C:\\" + std::string(210, 'd')}};  // + "\\Velmora": 219 characters
+    const std::intptr_t code =
+        RunPage("Directory", DirectoryPageProc,
+                {
+                    [](HWND page) { SetDlgItemTextA(page, 100, "Q:\\Velmora"); },
+                    [](HWND page) {
+                        EXPECT_EQ(ItemText(page, 200), "Available on Q:");
+                        EXPECT_EQ(ItemText(page, 201), "0 K");
+                        Click(page, 1);
+                    },
+                    [&](HWND page) {
+                        EXPECT_TRUE(IsWindowVisible(page));
+                        ASSERT_EQ(windows.texts(),
+                                  std::vector<std::string>{"The drive Q: is not available.\n"
+                                                           "Please choose another folder."});
+                        EXPECT_EQ(ItemText(page, 201), "0 K");
+                        SetDlgItemTextA(page, 100, "C:\\Apps\\Velmora");
+                    },
+                    [](HWND page) { Click(page, 1001); },
+                    [&](HWND page) {
+                        ASSERT_EQ(windows.boxes.size(), 2u);
+                        EXPECT_EQ(windows.boxes[1].text,
+                                  "The selected path is too long and has been truncated");
+                        EXPECT_EQ(ItemText(page, 100), "C:\\Apps\\Velmora");
+                        EXPECT_STREQ(State().targetFolder, "C:\\Apps\\Velmora");
+                        Click(page, 1);
+                    },
+                });
+    EXPECT_EQ(code, kPageNext);
+    EXPECT_STREQ(State().targetFolder, "C:\\Apps\\Velmora");
+}
+
 TEST_F(Win32PagesTest, DirectoryAsksWhenTheDriveLooksTooSmall) {
     SizesOf(kProgramComponent).clusterBytes = kFreeBytesCap;  // more than any drive is taken for
     windows.answers = {os::kIdNo, os::kIdYes};
@@ -266,6 +304,88 @@ TEST_F(Win32PagesTest, AboutToInstallListsTheChoice) {
     EXPECT_EQ(RunPage("AboutToInstall", AboutToInstallPageProc,
                       {[](HWND page) { PressKey(page, VK_RETURN); }}),
               kPageNext);
+}
+
+// A path line is fitted to its control: what DrawText measures in the control's font must fit
+// its client area, on one line.
+int DrawnWidth(HWND control, const std::string& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT r = {0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return r.right - r.left;
+}
+int ClientWidth(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    return r.right;
+}
+
+const char kModular[] = "C:\\Program Files\\Audio Software\\Synthesizers\\Velmora Modular";
+
+// Longer than the line, a folder used to wrap into a second line that the control hides,
+// leaving a different folder in view ("...\\Synthesizers\\Velmora", "Install to: C:").
+TEST_F(Win32PagesTest, AboutToInstallShowsALongFolderOnOneLineWithItsName) {
+    std::string deep = "C:";
+    for (char part = 'a'; deep.size() + 31 <= 217; ++part)
+        deep += "\\Velmora " + std::string(22, part);
+    deep += "\\Velmora Modular " + std::string(217 - deep.size() - 17, 'z');
+    ASSERT_EQ(deep.size(), 217u);
+    struct Case {
+        std::string folder;
+        std::string name;  // what the line must end with
+    };
+    const Case cases[] = {
+        {"D:\\R&D\\Velmora", "Install to: D:\\R&D\\Velmora"},  // fits: unchanged, "&" and all
+        {kModular, "\\Velmora Modular"},
+        {deep, deep.substr(deep.rfind('\\'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::strcpy(State().targetFolder, c.folder.c_str());
+        RunPage("AboutToInstall", AboutToInstallPageProc, {[&](HWND page) {
+                    HWND line = GetDlgItem(page, 200);
+                    const std::string shown = ItemText(page, 200);
+                    const std::string full = "Install to: " + c.folder;
+                    EXPECT_LE(DrawnWidth(line, shown), ClientWidth(line)) << shown;
+                    EXPECT_EQ(shown.compare(0, 15, full, 0, 15), 0) << shown;
+                    ASSERT_GE(shown.size(), c.name.size());
+                    EXPECT_EQ(shown.substr(shown.size() - c.name.size()), c.name) << shown;
+                    if (DrawnWidth(line, full) > ClientWidth(line))
+                        EXPECT_NE(shown.find("...\\"), std::string::npos) << shown;
+                    else
+                        EXPECT_EQ(shown, full);
+                    Click(page, 1000);
+                }});
+    }
+}
+
+// The Installing dialog's folder line ends with the folder's separator; the folder's name stays
+// in view all the same.
+TEST_F(Win32PagesTest, TheInstallingDialogShowsALongFolderOnOneLineWithItsName) {
+    HWND dialog = static_cast<HWND>(
+        os::windows().createDialog(State().instance, "Installing", nullptr, InstallingProc));
+    ASSERT_NE(dialog, nullptr);
+    HWND line = GetDlgItem(dialog, kTargetText);
+    const std::string full = std::string("to ") + kModular + "\\";
+    ASSERT_GT(DrawnWidth(line, full), ClientWidth(line));
+    os::windows().setItemText(dialog, kTargetText, full.c_str());
+    const std::string shown = ItemText(dialog, kTargetText);
+    EXPECT_LE(DrawnWidth(line, shown), ClientWidth(line)) << shown;
+    EXPECT_EQ(shown.compare(0, 6, "to C:\\"), 0) << shown;
+    const std::string name = "...\\Velmora Modular\\";
+    ASSERT_GT(shown.size(), name.size());
+    EXPECT_EQ(shown.substr(shown.size() - name.size()), name) << shown;
+    // A folder that fits is shown as it is, and the file's line is no path line.
+    os::windows().setItemText(dialog, kTargetText, "to C:\\Program Files\\Velmora\\");
+    EXPECT_EQ(ItemText(dialog, kTargetText), "to C:\\Program Files\\Velmora\\");
+    const std::string file = "Copying " + std::string(60, 'n') + ".vmd";
+    os::windows().setItemText(dialog, kCopyingText, file.c_str());
+    EXPECT_EQ(ItemText(dialog, kCopyingText), file);
+    DestroyWindow(dialog);
 }
 
 TEST_F(Win32PagesTest, ConfirmFreeDialogsLeaveAtOnce) {

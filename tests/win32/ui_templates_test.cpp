@@ -17,6 +17,9 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kText = SS_LEFT | kChild;
 constexpr DWORD kGroupText = kText | WS_GROUP;
 constexpr DWORD kCentredText = SS_CENTER | kChild;
+// A path on one line, "..." in its middle when it does not fit (a mend of the templates' look:
+// the plain texts wrapped a long folder into a second line that they have no room for).
+constexpr DWORD kPathText = kText | SS_NOPREFIX | SS_PATHELLIPSIS;
 constexpr DWORD kIcon = SS_ICON | kChild;
 constexpr DWORD kButton = BS_PUSHBUTTON | kChild | WS_TABSTOP;
 constexpr DWORD kDefault = BS_DEFPUSHBUTTON | kChild | WS_TABSTOP;
@@ -259,7 +262,7 @@ const std::vector<Template>& Expected() {
              {103, "Static", "Install", 133, 60, 64, 8, kText},
              {-1, "Static", "Examples", 49, 70, 81, 8, kText},
              {104, "Static", "Install", 133, 70, 64, 8, kText},
-             {200, "Static", "Install to:", 13, 95, 219, 8, kText},
+             {200, "Static", "Install to:", 13, 95, 219, 8, kPathText},
              {1000, "Button", "< &Back", 76, 113, 50, 14, kButton},
              {1, "Button", "&Start >", 126, 113, 50, 14, kDefault},
              {2, "Button", "E&xit Setup", 191, 113, 50, 14, kButton},
@@ -276,7 +279,7 @@ const std::vector<Template>& Expected() {
              {100, "Static", "", 47, 6, 153, 9, kGroupText},
              {102, PROGRESS_CLASSA, "", 15, 38, 187, 12, kChild},
              {2, "Button", "Cancel", 87, 57, 51, 14, kDefault},
-             {101, "Static", "", 47, 18, 153, 9, kGroupText},
+             {101, "Static", "", 47, 18, 153, 9, kPathText | WS_GROUP},
          }},
         {"INITSETUP",
          kDialog | WS_VISIBLE,

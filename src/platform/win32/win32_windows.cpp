@@ -4,6 +4,7 @@
 
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_objects.h"
+#include "platform/win32/win32_path_text.h"
 #include "platform/windows.h"
 
 namespace vl::os {
@@ -84,7 +85,11 @@ class Win32Windows final : public Windows {
         return GetDlgItem(ToHwnd(dialog), id);
     }
     void setItemText(WindowHandle dialog, int id, const char* text) override {
-        SetDlgItemTextA(ToHwnd(dialog), id, text);
+        const HWND control = GetDlgItem(ToHwnd(dialog), id);
+        if (ShowsPathOnOneLine(control))
+            SetPathText(control, text);
+        else
+            SetDlgItemTextA(ToHwnd(dialog), id, text);
     }
     std::uint32_t itemText(WindowHandle dialog, int id, char* out,
                            std::uint32_t capacity) override {
