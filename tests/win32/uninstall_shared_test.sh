@@ -10,8 +10,9 @@
 #      stay after the installation and its uninstall: the machine is as before, to the empty key.
 #   2. Installed twice into one folder and uninstalled once, everything goes, the driver too.
 #   3. A driver file held open by a program that shares it with nobody cannot be read, so it
-#      cannot be told to be the driver: the driver stays whole, file, count and entries, and
-#      the closing message names it.
+#      cannot be told to be the driver: the driver stays whole, file, count and entries, the
+#      closing message names it, and the uninstall stays (log, entry, program); run again once
+#      the file is free, it leaves the machine as before the installation.
 # Screenshots of every window go to OUTPUT_FOLDER.
 set -euo pipefail
 here=$(dirname "$0")
@@ -132,6 +133,7 @@ no_own_keys
 echo "installed twice into one folder: everything gone, the driver too"
 
 # 3. The driver file held open, shared with nobody.
+snapshot "$out/before-held" exact
 install
 wine "$fixture" hold "$driver_windows" "$(winepath -w "$ready")" "$(winepath -w "$release")" \
     exclusive &
@@ -145,7 +147,6 @@ run_uninstaller "$program_windows" yes "$out/unreadable"
 expect_status 4 "driver nobody may read"
 touch "$release"
 wait "$holder"
-wait_for_finisher "$folder"
 next_start
 [ -f "$driver_unix" ] || fail "the driver file that could not be read was deleted"
 wine reg query 'HKLM\SOFTWARE\Kestrin\Velmora' /v VemoPipe 2>/dev/null | grep -qi "$driver" ||
@@ -160,22 +161,23 @@ if [ "$family" = nt ]; then
 else
     tr -d '\r' <"$system_ini" | grep -qix "MIDIVelmora=$driver" || fail "MIDIVelmora went"
 fi
-echo "driver file nobody may read: the driver stays whole"
+[ -f "$folder/_vlunins.dat" ] || fail "the uninstall information went with the driver kept"
+[ -f "$folder/_vlunins.exe" ] || fail "the uninstall program went with the driver kept"
+[ "$(registered_uninstaller "$family")" = "$program_windows" ] ||
+    fail "the uninstall entry went with the driver kept"
+echo "driver file nobody may read: the driver stays whole, and the uninstall with it"
 
-# What the last scenario keeps on purpose, and the lists of the first, go by hand.
-rm -f "$driver_unix"
-wine reg delete 'HKLM\SOFTWARE\Kestrin' /f >/dev/null 2>&1 || true
-wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /v "$driver_windows" \
-    /f >/dev/null 2>&1 || true
-wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc' /v "$driver" \
-    /f >/dev/null 2>&1 || true
-for slot in midi midi1 midi2 midi3; do
-    if wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32' /v "$slot" \
-        2>/dev/null | grep -qi "$driver"; then
-        wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32' /v "$slot" \
-            /f >/dev/null 2>&1 || true
-    fi
-done
+run_uninstaller "$program_windows" yes "$out/unreadable-again"
+expect_status 0 "run again once the driver is free"
+wait_for_finisher "$folder"
+next_start
+[ -e "$driver_unix" ] && fail "the driver survived the second run"
+snapshot "$out/after-held" exact
+same_machine_exactly "$out/before-held" "$out/after-held"
+no_own_keys
+echo "run again once the file is free: everything gone, the driver too"
+
+# The lists of the first scenario go by hand.
 for key in "${lists[@]}"; do
     wine reg delete "$key" /f >/dev/null 2>&1 || true
 done
