@@ -1,12 +1,26 @@
 // A path fitted into one line: what stays, where "..." goes, and that the line fits.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "runtime/path_fitting.h"
 
 namespace vl::testing {
 namespace {
+
+// The fitting with a measure of the test's own.
+std::string FitPathText(const std::string& text, int width,
+                        const std::function<int(const std::string&)>& measure) {
+    struct Measure final : TextMeasure {
+        const std::function<int(const std::string&)>& f;
+        explicit Measure(const std::function<int(const std::string&)>& m) : f(m) {}
+        int width(const char* t, std::size_t n) const override { return f(std::string(t, n)); }
+    };
+    char out[kFittedTextLimit + 4];
+    vl::FitPathText(text.c_str(), width, Measure(measure), out, sizeof out);
+    return out;
+}
 
 constexpr char kModular[] =
     "Install to: C:\\Program Files\\Audio Software\\Synthesizers\\Velmora Modular";

@@ -1,7 +1,6 @@
 #include "platform/win32/win32_path_text.h"
 
 #include <cstring>
-#include <string>
 
 #include "runtime/path_fitting.h"
 
@@ -10,7 +9,7 @@ namespace {
 
 // The control's context with the control's font selected, for measuring only; released, with
 // the context's own font back, at the end of the scope.
-class MeasuringContext {
+class MeasuringContext final : public TextMeasure {
   public:
     explicit MeasuringContext(HWND control) : control_(control), dc_(GetDC(control)) {
         if (dc_ == nullptr) return;
@@ -26,9 +25,9 @@ class MeasuringContext {
     MeasuringContext& operator=(const MeasuringContext&) = delete;
 
     bool valid() const { return dc_ != nullptr; }
-    int width(const std::string& text) const {
+    int width(const char* text, std::size_t length) const override {
         SIZE size = {0, 0};
-        GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32A(dc_, text, static_cast<int>(length), &size);
         return size.cx;
     }
 
@@ -57,9 +56,9 @@ void SetPathText(HWND control, const char* text) {
         SetWindowTextA(control, text);
         return;
     }
-    const std::string fitted = FitPathText(
-        text, area.right - area.left, [&dc](const std::string& line) { return dc.width(line); });
-    SetWindowTextA(control, fitted.c_str());
+    char fitted[kFittedTextLimit + 4];
+    FitPathText(text, area.right - area.left, dc, fitted, sizeof fitted);
+    SetWindowTextA(control, fitted);
 }
 
 }  // namespace vl::os
