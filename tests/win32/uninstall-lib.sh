@@ -16,6 +16,9 @@
 #   wait_for_finisher UNIX_FOLDER
 #       Waits until the finisher has taken _vlunins.exe out of the folder and the Wine session
 #       has ended, so that nothing of the uninstaller runs any more.
+#   set_family nt|9x
+#       Makes the prefix report the family to the uninstaller and the fixture, by their names:
+#       Windows 98 for 9x, Wine's own NT version for nt.
 #   next_start
 #       Ends the Wine session and starts a new one. Wine applies what was scheduled for the
 #       next start of the system (PendingFileRenameOperations, the "rename" section of
@@ -96,6 +99,17 @@ wait_for_finisher() {
     done
     [ -e "$folder/_vlunins.exe" ] && fail "the finisher did not delete $folder/_vlunins.exe"
     timeout 120 wineserver -w || fail "the Wine session did not end"
+}
+
+set_family() {
+    local name
+    for name in _vlunins.exe uninstall_fixture.exe; do
+        if [ "$1" = 9x ]; then
+            wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$name" /v Version /d win98 /f
+        else
+            wine reg delete "HKCU\\Software\\Wine\\AppDefaults\\$name" /f
+        fi
+    done >/dev/null 2>&1 || true
 }
 
 next_start() {

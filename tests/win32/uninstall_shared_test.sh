@@ -33,17 +33,6 @@ if [ "$family" = nt ]; then driver=vemopipe.dll; else driver=vemopipe.drv; fi
 driver_windows="C:\\windows\\system32\\$driver"
 driver_unix="$WINEPREFIX/drive_c/windows/system32/$driver"
 
-names=(_vlunins.exe uninstall_fixture.exe)
-set_family() {
-    local name
-    for name in "${names[@]}"; do
-        if [ "$1" = 9x ]; then
-            wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$name" /v Version /d win98 /f
-        else
-            wine reg delete "HKCU\\Software\\Wine\\AppDefaults\\$name" /f
-        fi
-    done >/dev/null 2>&1 || true
-}
 ready=$out/hold.ready
 release=$out/hold.release
 lists=('HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'

@@ -38,18 +38,6 @@ folder_windows='C:\Program Files\Velmora'
 folder="$WINEPREFIX/drive_c/Program Files/Velmora"
 program_windows="$folder_windows\\_vlunins.exe"
 
-# The 95/98/Me family: the prefix reports Windows 98 to both programs, by their names.
-names=(_vlunins.exe uninstall_fixture.exe)
-set_family() {
-    local name
-    for name in "${names[@]}"; do
-        if [ "$1" = 9x ]; then
-            wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$name" /v Version /d win98 /f
-        else
-            wine reg delete "HKCU\\Software\\Wine\\AppDefaults\\$name" /f
-        fi
-    done >/dev/null 2>&1 || true
-}
 ready=$out/hold.ready
 release=$out/hold.release
 trap 'touch "$release"; set_family nt' EXIT
