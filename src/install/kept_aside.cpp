@@ -23,10 +23,6 @@ std::size_t FolderLength(const char* path) {
     return split;
 }
 
-bool IsMissing(std::uint32_t error) {
-    return error == os::kErrorFileNotFound || error == os::kErrorPathNotFound;
-}
-
 // Whether a file is there that this run could overwrite (kKept: one to keep): the question the
 // "wb" open asks, asked before anything changes, so that a read-only or busy file fails as it
 // always did and is not moved.
@@ -34,7 +30,7 @@ KeepResult Probe(const char* path) {
     os::Files& files = os::files();
     const os::FileHandle file = files.openExistingForWrite(path);
     if (file == os::kInvalidFileHandle)
-        return IsMissing(files.lastError()) ? KeepResult::kNothingThere : KeepResult::kRefused;
+        return os::IsNotThere(files.lastError()) ? KeepResult::kNothingThere : KeepResult::kRefused;
     return files.closeHandle(file) ? KeepResult::kKept : KeepResult::kRefused;
 }
 

@@ -38,6 +38,15 @@ constexpr std::uint32_t kErrorDirNotEmpty = 145;
 constexpr std::uint32_t kErrorAlreadyExists = 183;
 constexpr std::uint32_t kErrorMoreData = 234;
 
+// The answer of the file system, or of the registry (which gives the same numbers as a long),
+// when what was asked for is not there: the item, or a folder or key on the way to it.
+constexpr bool IsNotThere(std::uint32_t error) {
+    return error == kErrorFileNotFound || error == kErrorPathNotFound;
+}
+constexpr bool IsNotThere(long error) {
+    return error >= 0 && IsNotThere(static_cast<std::uint32_t>(error));
+}
+
 // Version query.
 constexpr std::uint32_t kPlatformWin32Windows = 1;  // the 95/98/Me family
 constexpr std::uint32_t kPlatformWin32Nt = 2;       // the NT family

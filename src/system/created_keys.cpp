@@ -14,11 +14,6 @@ namespace {
 // The profile functions hand out at most 32 K of section names.
 constexpr std::int32_t kSectionNamesSize = 32000;
 
-bool IsMissing(long error) {
-    return error == static_cast<long>(os::kErrorFileNotFound) ||
-           error == static_cast<long>(os::kErrorPathNotFound);
-}
-
 // The first level of path, from the root down, that is not there: the topmost key that creating
 // path makes. False when every level is there. A level that cannot be looked at counts as there:
 // nothing is noted that the setup cannot be sure to make.
@@ -30,7 +25,7 @@ bool TopmostMissing(os::RegKey root, const char* path, PathBuffer& out) {
         std::memcpy(out, path, i);
         out[i] = '\0';
         OwnedKey level;
-        if (IsMissing(level.openExisting(root, out, os::kKeyRead))) return true;
+        if (os::IsNotThere(level.openExisting(root, out, os::kKeyRead))) return true;
     }
     return false;
 }

@@ -92,7 +92,7 @@ void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
             break;
     }
     os::Files& files = os::files();
-    if (files.deleteFile(path) || IsGone(files.lastError())) return;
+    if (files.deleteFile(path) || os::IsNotThere(files.lastError())) return;
     const std::uint32_t error = files.lastError();
     if (ScheduleDeleteAtRestart(path)) {
         State().rebootNeeded = 1;

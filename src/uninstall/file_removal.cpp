@@ -116,10 +116,6 @@ void RemoveStep(const RemovalPlan& plan, const Installation& at, const RemovalSt
 
 }  // namespace
 
-bool IsGone(std::uint32_t error) {
-    return error == os::kErrorFileNotFound || error == os::kErrorPathNotFound;
-}
-
 void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
                         UninstallProgress& progress, UninstallReport& report, Leftovers& left) {
     for (std::int32_t i = 0; i < plan.count; ++i) {

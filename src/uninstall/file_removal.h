@@ -24,7 +24,4 @@ struct Leftovers {
 void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
                         UninstallProgress& progress, UninstallReport& report, Leftovers& left);
 
-// A platform error that says the item is not there (any more).
-bool IsGone(std::uint32_t error);
-
 }  // namespace vl

@@ -39,7 +39,7 @@ ItemResult Outcome(ItemOutcome outcome, std::uint32_t error = 0) {
 }
 
 ItemResult FromOpenError(std::uint32_t error) {
-    if (IsGone(error)) return Outcome(ItemOutcome::kRemoved);
+    if (os::IsNotThere(error)) return Outcome(ItemOutcome::kRemoved);
     if (error == os::kErrorSharingViolation || error == os::kErrorLockViolation)
         return Outcome(ItemOutcome::kInUse, error);
     return Outcome(ItemOutcome::kFailed, error);

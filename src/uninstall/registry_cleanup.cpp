@@ -27,11 +27,6 @@ void ReportKey(os::RegKey root, const char* key, const char* name, long error,
     report.notRemoved(item, RemovalFailureReason(static_cast<std::uint32_t>(error)));
 }
 
-bool IsMissing(long error) {
-    return error == static_cast<long>(os::kErrorFileNotFound) ||
-           error == static_cast<long>(os::kErrorPathNotFound);
-}
-
 }  // namespace
 
 bool ReadRegistryText(os::RegKey root, const char* key, const char* name, PathBuffer& out) {
@@ -52,9 +47,9 @@ bool RemoveRegistryValue(os::RegKey root, const char* key, const char* name,
                          UninstallReport& report) {
     OwnedKey k;
     const long opened = k.openExisting(root, key);
-    if (IsMissing(opened)) return true;
+    if (os::IsNotThere(opened)) return true;
     const long deleted = opened == os::kErrorSuccess ? k.deleteValue(name) : opened;
-    if (deleted == os::kErrorSuccess || IsMissing(deleted)) return true;
+    if (deleted == os::kErrorSuccess || os::IsNotThere(deleted)) return true;
     ReportKey(root, key, name == nullptr ? "" : name, deleted, report);
     return false;
 }
@@ -64,14 +59,14 @@ void RemoveValuesAndKey(os::RegKey root, const char* key, std::initializer_list<
     {
         OwnedKey k;
         const long opened = k.openExisting(root, key);
-        if (IsMissing(opened)) return;
+        if (os::IsNotThere(opened)) return;
         if (opened != os::kErrorSuccess) {
             ReportKey(root, key, nullptr, opened, report);
             return;
         }
         for (const char* name : names) {
             const long deleted = k.deleteValue(name);
-            if (deleted != os::kErrorSuccess && !IsMissing(deleted))
+            if (deleted != os::kErrorSuccess && !os::IsNotThere(deleted))
                 ReportKey(root, key, name == nullptr ? "" : name, deleted, report);
         }
     }
@@ -84,7 +79,7 @@ bool RemoveKeyIfEmpty(os::RegKey root, const char* key, UninstallReport& report)
     {
         OwnedKey k;
         const long opened = k.openExisting(root, key);
-        if (IsMissing(opened)) return true;
+        if (os::IsNotThere(opened)) return true;
         const long counted = opened == os::kErrorSuccess ? k.counts(subkeys, values) : opened;
         if (counted != os::kErrorSuccess) {
             ReportKey(root, key, nullptr, counted, report);
@@ -93,14 +88,14 @@ bool RemoveKeyIfEmpty(os::RegKey root, const char* key, UninstallReport& report)
     }
     if (subkeys != 0 || values != 0) return false;
     const long deleted = os::registry().deleteKey(root, key);
-    if (deleted == os::kErrorSuccess || IsMissing(deleted)) return true;
+    if (deleted == os::kErrorSuccess || os::IsNotThere(deleted)) return true;
     ReportKey(root, key, nullptr, deleted, report);
     return false;
 }
 
 bool KeyExists(os::RegKey root, const char* key) {
     OwnedKey k;
-    return !IsMissing(k.openExisting(root, key, os::kKeyRead));
+    return !os::IsNotThere(k.openExisting(root, key, os::kKeyRead));
 }
 
 void RemoveEmptyKeysUpTo(os::RegKey root, const char* key, const char* topmost,

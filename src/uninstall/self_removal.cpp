@@ -109,7 +109,7 @@ int RunFinisher(const FinishRequest& request) {
     process.waitForProcess(request.firstProcess, kFirstProcessWait);
     bool deleted = false;
     for (int attempt = 0; attempt < kDeleteAttempts && !deleted; ++attempt) {
-        deleted = files.deleteFile(request.program) || IsGone(files.lastError());
+        deleted = files.deleteFile(request.program) || os::IsNotThere(files.lastError());
         if (!deleted) process.sleep(kDeleteRetryDelay);
     }
     if (!deleted) {

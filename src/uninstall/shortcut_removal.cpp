@@ -29,14 +29,14 @@ void RemoveStartMenuItems(UninstallReport& report) {
             report.notRemoved(name, nullptr);
             continue;
         }
-        if (!files.deleteFile(link) && !IsGone(files.lastError()))
+        if (!files.deleteFile(link) && !os::IsNotThere(files.lastError()))
             report.notRemoved(link, RemovalFailureReason(files.lastError()));
     }
     if (files.removeFolder(folder)) return;
     const std::uint32_t error = files.lastError();
     if (error == os::kErrorDirNotEmpty)
         report.keptFolder();
-    else if (!IsGone(error))
+    else if (!os::IsNotThere(error))
         report.notRemoved(folder, RemovalFailureReason(error));
 }
 

@@ -16,6 +16,21 @@ std::string KeyOf(const std::string& line) {
     return Lower(line.substr(0, line.find('=')));
 }
 
+// Hands out a list of zero-terminated strings, ended by one more zero, as the profile functions
+// do: a list that does not fit is cut, and the count is then size - 2 (size is at least 2).
+std::uint32_t CopyList(const std::string& list, char* out, std::uint32_t size) {
+    if (list.size() + 1 > size) {
+        std::memcpy(out, list.data(), size - 2);
+        out[size - 2] = '\0';
+        out[size - 1] = '\0';
+        return size - 2;
+    }
+    std::memcpy(out, list.data(), list.size());
+    out[list.size()] = '\0';
+    if (list.empty()) out[1] = '\0';
+    return static_cast<std::uint32_t>(list.size());
+}
+
 }  // namespace
 
 FakeProfiles::Section* FakeProfiles::findSection(const std::string& file,
@@ -48,17 +63,7 @@ std::uint32_t FakeProfiles::readSection(const char* section, char* out, std::uin
     if (const Section* s = findSection(file, section))
         for (const std::string& line : s->lines)
             list += line + '\0';
-    // Like the profile functions: a list that does not fit is cut, and the count is size - 2.
-    if (list.size() + 1 > size) {
-        std::memcpy(out, list.data(), size - 2);
-        out[size - 2] = '\0';
-        out[size - 1] = '\0';
-        return size - 2;
-    }
-    std::memcpy(out, list.data(), list.size());
-    out[list.size()] = '\0';
-    if (list.empty() && size > 1) out[1] = '\0';
-    return static_cast<std::uint32_t>(list.empty() ? 0 : list.size());
+    return CopyList(list, out, size);
 }
 
 bool FakeProfiles::writeSection(const char* section, const char* entries, const char* file) {
@@ -117,16 +122,7 @@ std::uint32_t FakeProfiles::sectionNames(char* out, std::uint32_t size, const ch
         for (const Section& s : found->second)
             list += s.name + '\0';
     if (size < 2) return 0;
-    // Cut like every list of the profile functions: the count is then size - 2.
-    if (list.size() + 1 > size) {
-        std::memcpy(out, list.data(), size - 2);
-        out[size - 2] = '\0';
-        out[size - 1] = '\0';
-        return size - 2;
-    }
-    std::memcpy(out, list.data(), list.size());
-    out[list.size()] = '\0';
-    return static_cast<std::uint32_t>(list.size());
+    return CopyList(list, out, size);
 }
 
 std::vector<std::string> FakeProfiles::lines(const std::string& file,
