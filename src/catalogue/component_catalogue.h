@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "catalogue/setup_state.h"
 #include "platform/types.h"
-#include "runtime/setup_state.h"
 
 namespace vl {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "catalogue/setup_state.h"
 #include "install/file_sink.h"
 #include "install/file_table.h"
 #include "install/kept_aside.h"
@@ -16,7 +17,6 @@
 #include "runtime/internal_error.h"
 #include "runtime/memory.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "ui/install_progress.h"
 
 namespace vl {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/setup_state.h"
 #include "install/extract_package.h"
 #include "install/file_table.h"
 #include "install/kept_aside.h"
@@ -10,7 +11,6 @@
 #include "package/crc32.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
-#include "runtime/setup_state.h"
 #include "ui/installing_dialog.h"
 
 namespace vl {

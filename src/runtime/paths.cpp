@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
 
 namespace vl {
 

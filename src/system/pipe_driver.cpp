@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "catalogue/setup_state.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "runtime/grow_array.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/created_keys.h"
 #include "system/pipe_driver_names.h"

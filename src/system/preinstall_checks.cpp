@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/registry_key.h"
 #include "system/registry_keys.h"
-#include "ui/common_dialog.h"
 
 namespace vl {
 namespace {

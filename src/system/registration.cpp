@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/created_keys.h"
 #include "system/registry_key.h"

@@ -1,9 +1,9 @@
 #include "system/restart.h"
 
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
-#include "ui/common_dialog.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
 #include "system/shortcuts.h"
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
 
 namespace vl {
 namespace {

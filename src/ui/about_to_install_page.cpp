@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
 #include "ui/page_templates.h"
 
 namespace vl {

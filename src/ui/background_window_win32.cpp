@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "runtime/setup_state.h"
+#include "catalogue/setup_state.h"
 #include "ui/background_picture.h"
 #include "ui/background_window.h"
 #include "ui/background_window_win32.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
 
 namespace vl {
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/gdi_objects_win32.h"
 
+#include "catalogue/setup_state.h"
 #include "runtime/internal_error.h"
-#include "runtime/setup_state.h"
 
 namespace vl {
 namespace {

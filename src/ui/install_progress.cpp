@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "runtime/mul_div.h"
-#include "runtime/setup_state.h"
 
 namespace vl {
 namespace {

@@ -1,10 +1,10 @@
 #include "ui/installing_dialog.h"
 
-#include "install/installation_run.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
+#include "system/installation_run.h"
 #include "ui/install_progress.h"
 #include "ui/page_templates.h"
 

@@ -1,11 +1,11 @@
 #include "ui/license_page.h"
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "install/extract_package.h"
 #include "platform/platform.h"
 #include "runtime/memory.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
 
 namespace vl {
 

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/registry_keys.h"
 #include "system/restart.h"
-#include "ui/common_dialog.h"
 #include "ui/page_templates.h"
 #include "ui/wizard.h"
 

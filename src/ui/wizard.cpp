@@ -1,9 +1,9 @@
 #include "ui/wizard.h"
 
-#include "runtime/setup_state.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "system/preinstall_checks.h"
 #include "ui/about_to_install_page.h"
-#include "ui/common_dialog.h"
 #include "ui/customize_page.h"
 #include "ui/directory_page.h"
 #include "ui/installing_dialog.h"

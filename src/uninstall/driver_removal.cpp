@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/pipe_driver.h"
 #include "system/pipe_driver_names.h"

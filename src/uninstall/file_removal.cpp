@@ -1,7 +1,7 @@
 #include "uninstall/file_removal.h"
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/item_check.h"

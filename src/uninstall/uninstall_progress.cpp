@@ -1,9 +1,9 @@
 #include "uninstall/uninstall_progress.h"
 
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "runtime/mul_div.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
 #include "uninstall/uninstall_templates.h"
 
 namespace vl {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/restart.h"
-#include "ui/common_dialog.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/driver_removal.h"
 #include "uninstall/file_removal.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
+#include "dialogs/common_dialog.h"
 #include "support/fake_test.h"
-#include "ui/common_dialog.h"
 
 namespace vl::testing {
 namespace {

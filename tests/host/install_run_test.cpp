@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "install/extract_package.h"
-#include "install/installation_run.h"
 #include "install/kept_aside.h"
 #include "install_test_packages.h"
+#include "system/installation_run.h"
 
 namespace vl::testing {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/common_dialog.h"
 #include "support/expected_keys.h"
 #include "support/fake_test.h"
 #include "system/preinstall_checks.h"
-#include "ui/common_dialog.h"
 
 namespace vl::testing {
 namespace {

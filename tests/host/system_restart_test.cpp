@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/common_dialog.h"
 #include "support/fake_test.h"
 #include "system/restart.h"
-#include "ui/common_dialog.h"
 
 namespace vl::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/common_dialog.h"
 #include "support/fake_test.h"
-#include "ui/common_dialog.h"
 #include "ui/directory_page.h"
 
 namespace vl::testing {

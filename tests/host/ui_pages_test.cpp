@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/common_dialog.h"
 #include "support/fake_test.h"
 #include "ui/about_to_install_page.h"
-#include "ui/common_dialog.h"
 #include "ui/customize_page.h"
 #include "ui/installing_dialog.h"
 #include "ui/page_templates.h"

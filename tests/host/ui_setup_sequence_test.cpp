@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/common_dialog.h"
 #include "system/restart.h"
-#include "ui/common_dialog.h"
 #include "ui/page_templates.h"
 #include "ui/setup_sequence.h"
 #include "ui_setup_test_support.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/common_dialog.h"
 #include "ui/about_to_install_page.h"
-#include "ui/common_dialog.h"
 #include "ui/installing_dialog.h"
 #include "ui/license_page.h"
 #include "ui/page_templates.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/setup_state.h"
 #include "install/uninstall_log.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "support/fake_test.h"
 #include "system/pipe_driver.h"
 #include "system/registration.h"

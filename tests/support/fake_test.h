@@ -7,11 +7,11 @@
 #include <string>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "install/file_table.h"
 #include "install/uninstall_log.h"
 #include "platform/fake/fake_platform.h"
 #include "runtime/internal_error.h"
-#include "runtime/setup_state.h"
 
 namespace vl::testing {
 

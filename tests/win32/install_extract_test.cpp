@@ -2,9 +2,9 @@
 // each file's bytes, checksum and times read back through Win32, the licence into memory, and
 // a target file the system will not let the run write.
 #include "install/extract_package.h"
-#include "install/installation_run.h"
 #include "package/crc32.h"
 #include "runtime/memory.h"
+#include "system/installation_run.h"
 #include "win32/install_test_support.h"
 
 namespace vl::testing {

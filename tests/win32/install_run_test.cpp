@@ -6,8 +6,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include "install/installation_run.h"
 #include "support/expected_keys.h"
+#include "system/installation_run.h"
 #include "ui/installing_dialog.h"
 #include "win32/install_test_support.h"
 

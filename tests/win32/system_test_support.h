@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
-#include "runtime/setup_state.h"
 #include "win32/recording_windows.h"
 #include "win32/test_options.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/win32/win32_platform.h"
-#include "runtime/setup_state.h"
 #include "ui/about_to_install_page.h"
 #include "ui/background_window.h"
-#include "ui/common_dialog.h"
 #include "ui/customize_page.h"
 #include "ui/directory_page.h"
 #include "ui/installing_dialog.h"

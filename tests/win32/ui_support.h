@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_objects.h"
 #include "platform/win32/win32_platform.h"
 #include "runtime/internal_error.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
 #include "win32/recording_windows.h"
 
 namespace vl::testing {

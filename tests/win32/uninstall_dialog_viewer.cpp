@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <string>
 
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "platform/win32/win32_platform.h"
-#include "runtime/setup_state.h"
-#include "ui/common_dialog.h"
 #include "uninstall/uninstall_progress.h"
 #include "uninstall/uninstall_run.h"
 #include "viewer_handshake.h"

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/setup_state.h"
 #include "install/uninstall_log.h"
 #include "platform/win32/win32_platform.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "system/pipe_driver.h"
 #include "system/registration.h"

@@ -2,8 +2,8 @@
 // finisher when its arguments say so.
 #include <windows.h>
 
+#include "catalogue/setup_state.h"
 #include "platform/win32/win32_platform.h"
-#include "runtime/setup_state.h"
 #include "uninstall/uninstall_run.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine, int /*show*/) {

@@ -1,15 +1,15 @@
-#include "install/installation_run.h"
+#include "system/installation_run.h"
 
 #include <cstdio>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "install/extract_package.h"
 #include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
-#include "runtime/setup_state.h"
 #include "system/pipe_driver.h"
 #include "system/registration.h"
 #include "system/shortcuts.h"

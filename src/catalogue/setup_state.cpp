@@ -1,4 +1,4 @@
-#include "runtime/setup_state.h"
+#include "catalogue/setup_state.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
-#include "ui/common_dialog.h"
+#include "dialogs/common_dialog.h"
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
-#include "runtime/setup_state.h"
 
 namespace vl {
 
