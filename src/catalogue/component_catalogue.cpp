@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
 

@@ -3,26 +3,13 @@
 
 #include <cstdint>
 
-#include "catalogue/setup_state.h"
+#include "catalogue/components.h"
+#include "package/package_layout.h"
 #include "platform/types.h"
 
 namespace vl {
 
-// A package's resource identifier (100 to 1002; the low 16 bits name the resource).
-using PackageId = std::int32_t;
 constexpr PackageId kEndOfList = -1;
-
-// Components in catalogue order; the index is the component's number everywhere.
-enum Component : int {
-    kProgramComponent = 0,
-    kStandardModulesComponent = 1,
-    kLibraryModulesComponent = 2,
-    kPipeDriverComponent = 3,
-    kExamplesComponent = 4,
-    kSkinsComponent = 5,
-    kAlwaysInstalledComponent = 6,
-};
-constexpr int kOptionalComponentCount = 6;  // 0 to 5 have a check box
 
 constexpr PackageId kUninstallProgramPackage = 1000;
 constexpr PackageId kLicencePackage = 1002;

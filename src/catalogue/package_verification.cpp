@@ -1,6 +1,7 @@
 // The start-up check of every package: found, accepted, its checksum right, its header sound
 // and its file table measured into the component's sizes.
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "package/package_view.h"
 #include "runtime/internal_error.h"
 

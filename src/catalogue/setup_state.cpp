@@ -7,4 +7,8 @@ SetupState& State() {
     return state;
 }
 
+bool IsTargetFolderDrivePath() {
+    return IsDrivePath(State().targetFolder);
+}
+
 }  // namespace vl

@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
+#include "catalogue/components.h"
 #include "platform/types.h"
 #include "runtime/drain_pacer.h"
 #include "runtime/paths.h"
 
 namespace vl {
-
-constexpr int kComponentCount = 7;
 
 // The byte counts from to to (exclusive) that InstallProgress found at one percentage of total.
 struct PercentRange {
@@ -45,5 +44,8 @@ struct SetupState {
 
 // The one record. Host tests start each case from a fresh one (State() = SetupState{}).
 SetupState& State();
+
+// IsDrivePath applied to the setup's target folder.
+bool IsTargetFolderDrivePath();
 
 }  // namespace vl

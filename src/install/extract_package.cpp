@@ -22,9 +22,6 @@
 namespace vl {
 namespace {
 
-constexpr std::int32_t kSymbolBits = 8;
-constexpr std::int32_t kWindowBits = 13;
-
 // The target folder joined with a name from the package; false when it would not fit.
 bool TargetPath(PathBuffer& path, const char* name) {
     CopyPath(path, State().targetFolder);

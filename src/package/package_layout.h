@@ -16,7 +16,14 @@
 
 namespace vl {
 
+// A package's resource identifier (100 to 1002; the low 16 bits name the resource).
+using PackageId = std::int32_t;
 constexpr std::uint16_t kPackageResourceType = 1000;
+
+// The compressed stream's parameters, which the writer and every reader share: 8-bit symbols
+// and a window of 2^13 bytes.
+constexpr std::int32_t kSymbolBits = 8;
+constexpr std::int32_t kWindowBits = 13;
 
 constexpr std::int32_t kTotalLengthOffset = 0;
 constexpr std::int32_t kPackageChecksumOffset = 4;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "catalogue/component_catalogue.h"
+#include "package/package_layout.h"
 #include "platform/types.h"
 
 namespace vl {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 
 namespace vl {
@@ -30,10 +29,6 @@ bool IsDrivePath(const char* path) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     if (path[1] != ':') return false;
     return IsPathSeparator(path[2]);
-}
-
-bool IsTargetFolderDrivePath() {
-    return IsDrivePath(State().targetFolder);
 }
 
 int CreateDirectoryChain(const char* path, MadeLevels* made) {

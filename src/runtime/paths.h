@@ -16,9 +16,6 @@ bool IsPathSeparator(char c);
 // A letter, a colon and a separator; nothing after the third character is examined.
 bool IsDrivePath(const char* path);
 
-// IsDrivePath applied to the setup's target folder.
-bool IsTargetFolderDrivePath();
-
 // The levels of a path that CreateDirectoryChain made, shallowest first: level i is the first
 // ends[i] characters of the path.
 struct MadeLevels {

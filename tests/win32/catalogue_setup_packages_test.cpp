@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
 #include "package/package_layout.h"
 #include "platform/platform.h"
 #include "runtime/windows_version.h"

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "package/package_layout.h"
 #include "tools/vlpack/prefix_code.h"
 
 namespace vl::pack {
 
-// The format's constants, as the setup's decoder is created (8-bit symbols, a window of 2^13).
-constexpr int kSymbolBits = 8;
-constexpr int kWindowBits = 13;
+// The format's constants beyond the package layout's kSymbolBits and kWindowBits.
 constexpr int kWindowSize = 1 << kWindowBits;      // the farthest distance
 constexpr int kDistanceLowBits = kWindowBits - 6;  // raw bits of a distance
 constexpr int kTableBits = 6;                      // the distance and length tables' symbols
