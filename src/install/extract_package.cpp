@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "catalogue/setup_state.h"
+#include "install/extraction_observer.h"
 #include "install/file_sink.h"
 #include "install/file_table.h"
 #include "install/kept_aside.h"
@@ -17,7 +18,6 @@
 #include "runtime/internal_error.h"
 #include "runtime/memory.h"
 #include "runtime/paths.h"
-#include "ui/install_progress.h"
 
 namespace vl {
 namespace {
@@ -73,7 +73,7 @@ int DecodeToFiles(MemoryBitSource& source) {
     FileSink sink;
     // The decoder's own result is not consulted: the sink alone knows whether every file is
     // complete.
-    decoder.decode(source, sink, InstallProgress);
+    decoder.decode(source, sink, ReportExtractionProgress);
     sink.flushByte();
     const int complete = sink.finish();
     if (State().writeFailed) return kExtractWriteFailed;
@@ -96,7 +96,7 @@ int DecodeToMemory(const PackageView& view, MemoryBitSource& source, void** buff
     int complete = 0;
     {
         MemorySink sink(block, total);
-        decoder.decode(source, sink, InstallProgress);
+        decoder.decode(source, sink, ReportExtractionProgress);
         sink.flushByte();
         complete = sink.finish();
     }

@@ -1,41 +1,17 @@
 #include "install/file_sink.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "catalogue/setup_state.h"
 #include "install/extract_package.h"
+#include "install/extraction_observer.h"
 #include "install/file_table.h"
 #include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "package/crc32.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
-#include "ui/installing_dialog.h"
 
 namespace vl {
 namespace {
-
-// "Copying <name>" over "to <drive and folder>", the folder ending in its separator.
-void ShowCopyTexts(const char* path) {
-    const os::WindowHandle dialog = State().progressDialog;
-    if (dialog == nullptr) return;
-    std::size_t split = 0;
-    for (std::size_t i = 0; path[i] != '\0'; ++i)
-        if (IsPathSeparator(path[i])) split = i + 1;
-    char text[kPathBufferSize + 16];
-    std::snprintf(text, sizeof text, "Copying %s", path + split);
-    os::windows().setItemText(dialog, kCopyingText, text);
-    std::snprintf(text, sizeof text, "to %.*s", static_cast<int>(split), path);
-    os::windows().setItemText(dialog, kTargetText, text);
-}
-
-void ClearCopyTexts() {
-    const os::WindowHandle dialog = State().progressDialog;
-    if (dialog == nullptr) return;
-    os::windows().setItemText(dialog, kCopyingText, "");
-    os::windows().setItemText(dialog, kTargetText, "");
-}
 
 os::FileTime TimeOf(const FileRecord& record) {
     return static_cast<os::FileTime>(record.fileTimeHigh) << 32 | record.fileTimeLow;
@@ -102,7 +78,7 @@ bool FileSink::openFile() {
     remaining = static_cast<std::int32_t>(record.size);
     Crc32::ensureTable();
     runningChecksum = Crc32::kInitial;
-    ShowCopyTexts(record.path);
+    TheExtractionObserver().fileStarted(record.path);
     return true;
 }
 
@@ -125,7 +101,7 @@ void FileSink::finishFile() {
         // Closing writes out the buffered bytes: the file lost its end, as after a failed
         // write; it is left untimed and unlogged, for the rollback to remove.
         reportFailure();
-        ClearCopyTexts();
+        TheExtractionObserver().fileFinished();
         return;
     }
     const FileRecord& record = TheFileTable().at(fileIndex);
@@ -136,7 +112,7 @@ void FileSink::finishFile() {
         reportFailure();
     if (~runningChecksum != expectedChecksum) reportFailure();
     ++fileIndex;
-    ClearCopyTexts();
+    TheExtractionObserver().fileFinished();
 }
 
 void FileSink::reportFailure() {
@@ -147,9 +123,7 @@ void FileSink::reportFailure() {
     if (s.cancelRequested == 0) {
         const FileTable& table = TheFileTable();
         const std::int32_t i = fileIndex < table.count ? fileIndex : table.count - 1;
-        char text[kPathBufferSize + 32];
-        std::snprintf(text, sizeof text, "Failed to write %s", table.at(i).path);
-        os::windows().messageBox(s.progressDialog, text, s.caption, os::kMbOk);
+        TheExtractionObserver().writeFailed(table.at(i).path);
     }
     failed = 1;
     s.writeFailed = 1;

@@ -6,6 +6,7 @@
 #include "runtime/internal_error.h"
 #include "system/installation_run.h"
 #include "ui/install_progress.h"
+#include "ui/installing_observer.h"
 #include "ui/page_templates.h"
 
 namespace vl {
@@ -21,6 +22,7 @@ int RunInstallingPhase() {
     windows.showWindow(state.progressDialog, os::kSwShow);
     PumpInstallingMessages();
 
+    ShowExtractionsInInstallingDialog();
     const int run = RunInstallation();
 
     windows.showWindow(state.progressDialog, os::kSwHide);

@@ -6,6 +6,7 @@
 #include "install/extract_package.h"
 #include "platform/platform.h"
 #include "runtime/memory.h"
+#include "ui/installing_observer.h"
 
 namespace vl {
 
@@ -15,6 +16,7 @@ std::intptr_t LicensePageProc(os::WindowHandle page, std::uint32_t message, std:
 
     // The page is still hidden here; without its text it ends before anyone sees it. The
     // extraction has already said why, over the background window.
+    ShowExtractionsInInstallingDialog();
     char* text = ExtractToMemory(kLicencePackage, State().backgroundWindow);
     if (text == nullptr) {
         EndPage(page, kPageLeave);

@@ -12,6 +12,7 @@
 #include "install/uninstall_log.h"
 #include "platform/fake/fake_platform.h"
 #include "runtime/internal_error.h"
+#include "ui/installing_observer.h"
 
 namespace vl::testing {
 
@@ -21,6 +22,8 @@ class FakeTest : public ::testing::Test {
         State() = SetupState{};
         ResetInternalErrorForTesting();
         ResetCatalogueForTesting();
+        // The setup's own observer, as the Installing dialog and the licence page make it.
+        ShowExtractionsInInstallingDialog();
     }
     ~FakeTest() override {
         TheUninstallLog().clear();

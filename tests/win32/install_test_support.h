@@ -14,6 +14,7 @@
 
 #include "install/file_table.h"
 #include "install/uninstall_log.h"
+#include "ui/installing_observer.h"
 #include "win32/packages/test_package_manifest.h"
 #include "win32/system_test_support.h"
 
@@ -172,6 +173,8 @@ class InstallWin32Test : public SystemWin32Test {
         ResetCatalogueForTesting();
         State().instance = GetModuleHandleA(nullptr);
         State().uiThreadId = GetCurrentThreadId();
+        // The setup's own observer, as the Installing dialog and the licence page make it.
+        ShowExtractionsInInstallingDialog();
     }
     ~InstallWin32Test() override {
         TheUninstallLog().clear();

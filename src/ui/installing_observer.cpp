@@ -1,0 +1,56 @@
+#include "ui/installing_observer.h"
+
+#include <cstdio>
+
+#include "catalogue/setup_state.h"
+#include "install/extraction_observer.h"
+#include "platform/platform.h"
+#include "runtime/paths.h"
+#include "ui/install_progress.h"
+#include "ui/installing_dialog.h"
+
+namespace vl {
+namespace {
+
+class InstallingDialogObserver final : public ExtractionObserver {
+  public:
+    // "Copying <name>" over "to <drive and folder>", the folder ending in its separator.
+    void fileStarted(const char* path) override {
+        const os::WindowHandle dialog = State().progressDialog;
+        if (dialog == nullptr) return;
+        std::size_t split = 0;
+        for (std::size_t i = 0; path[i] != '\0'; ++i)
+            if (IsPathSeparator(path[i])) split = i + 1;
+        char text[kPathBufferSize + 16];
+        std::snprintf(text, sizeof text, "Copying %s", path + split);
+        os::windows().setItemText(dialog, kCopyingText, text);
+        std::snprintf(text, sizeof text, "to %.*s", static_cast<int>(split), path);
+        os::windows().setItemText(dialog, kTargetText, text);
+    }
+
+    void fileFinished() override {
+        const os::WindowHandle dialog = State().progressDialog;
+        if (dialog == nullptr) return;
+        os::windows().setItemText(dialog, kCopyingText, "");
+        os::windows().setItemText(dialog, kTargetText, "");
+    }
+
+    void writeFailed(const char* path) override {
+        const SetupState& s = State();
+        char text[kPathBufferSize + 32];
+        std::snprintf(text, sizeof text, "Failed to write %s", path);
+        os::windows().messageBox(s.progressDialog, text, s.caption, os::kMbOk);
+    }
+
+    int progress(double fraction) override { return InstallProgress(fraction); }
+};
+
+InstallingDialogObserver observer;
+
+}  // namespace
+
+void ShowExtractionsInInstallingDialog() {
+    ObserveExtractions(&observer);
+}
+
+}  // namespace vl
