@@ -19,6 +19,10 @@ int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags) {
     return windows.messageBox(nullptr, text, State().caption, flags | os::kMbTaskModal);
 }
 
+void Tell(os::WindowHandle owner, const char* text) {
+    os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+}
+
 void CentreOnScreen(os::WindowHandle window) {
     os::Windows& windows = os::windows();
     os::Rect r;

@@ -25,6 +25,10 @@ int ShowPage(const char* templateName, os::DialogProc proc);
 // reads it and answers. The answer, or 0 when neither could be shown.
 int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags);
 
+// A message with the setup caption and OK over the owner (null: over no window), for what the
+// user only needs to read.
+void Tell(os::WindowHandle owner, const char* text);
+
 std::intptr_t CommonPageProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam);
 // The common behaviour, except that command 2 ends the dialog with 2 at once.

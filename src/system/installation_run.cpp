@@ -4,6 +4,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "install/extract_package.h"
 #include "install/kept_aside.h"
 #include "install/uninstall_log.h"
@@ -16,10 +17,6 @@
 
 namespace vl {
 namespace {
-
-void Tell(const char* text) {
-    os::windows().messageBox(State().progressDialog, text, State().caption, os::kMbOk);
-}
 
 constexpr const char* kUninstallInfoFailed = "Failed to create uninstall info. Aborting setup";
 
@@ -70,14 +67,14 @@ int RunInstallation() {
         RemoveLevels(s.targetFolder, made);
         char text[kPathBufferSize + 32];
         std::snprintf(text, sizeof text, "Failed to create %s", s.targetFolder);
-        Tell(text);
+        Tell(State().progressDialog, text);
         return kRunFailed;
     }
     PathBuffer logPath;
     CopyPath(logPath, s.targetFolder);
     if (!AppendPathComponent(logPath, "_vlunins.dat")) {
         RemoveLevels(s.targetFolder, made);
-        Tell(kUninstallInfoFailed);
+        Tell(State().progressDialog, kUninstallInfoFailed);
         return kRunFailed;
     }
     UninstallLog& log = TheUninstallLog();
@@ -99,17 +96,17 @@ int RunInstallation() {
         case kExtractDone:
             break;
         case kExtractCorrupt:
-            Tell("The Setup file is corrupt");
+            Tell(State().progressDialog, "The Setup file is corrupt");
             return kRunCorrupt;
         case kExtractWriteFailed:
             return kRunFailed;  // the extraction has told the user, or the user cancelled
         default:
-            Tell("The Setup failed");
+            Tell(State().progressDialog, "The Setup failed");
             return result;
     }
 
     if (!log.save(logPath)) {
-        Tell(kUninstallInfoFailed);
+        Tell(State().progressDialog, kUninstallInfoFailed);
         log.rollback();
         return kRunFailed;
     }
@@ -117,11 +114,11 @@ int RunInstallation() {
     log.commit();
     RegisterProduct();  // silent: its failures never stop the run
     if (!CreateStartMenuShortcuts()) {
-        Tell("Failed to create the Start Menu items");
+        Tell(State().progressDialog, "Failed to create the Start Menu items");
         return kRunFailed;
     }
     if (SelectedFlag(kPipeDriverComponent) != 0 && !InstallPipeDriver()) {
-        Tell("Failed to install the Vemo Pipe driver");
+        Tell(State().progressDialog, "Failed to install the Vemo Pipe driver");
         return kRunFailed;
     }
     return kRunDone;

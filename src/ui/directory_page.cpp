@@ -35,10 +35,6 @@ void ReadFolderEdit(os::WindowHandle page) {
     folder[TargetFolderLimit()] = '\0';
 }
 
-void Tell(os::WindowHandle page, const char* text) {
-    os::windows().messageBox(page, text, State().caption, os::kMbOk);
-}
-
 // True when the folder already ends in a separator and the product's folder name, in any case.
 bool EndsWithProductFolder(const char* folder) {
     const std::size_t n = std::strlen(folder);

@@ -23,11 +23,6 @@ constexpr int kVersionMinor = 21;
 
 constexpr char kInstallDirValue[] = "InstallDir";
 
-// The closing messages tell how the setup ended; none may be lost with its owner.
-void Tell(os::WindowHandle owner, const char* text) {
-    ShowMessage(owner, text, os::kMbOk);
-}
-
 bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -63,16 +58,19 @@ void TakeStoredFolder() {
     registry.closeKey(key);
 }
 
+// The closing messages tell how the setup ended; none may be lost with its owner.
 void ShowClosingMessages(int completed) {
     SetupState& state = State();
-    Tell(state.backgroundWindow, completed ? "Don't forget to visit Velmora home page\n"
-                                             "for lots of patches and additional info."
-                                           : "Installation was not complete");
+    ShowMessage(state.backgroundWindow,
+                completed ? "Don't forget to visit Velmora home page\n"
+                            "for lots of patches and additional info."
+                          : "Installation was not complete",
+                os::kMbOk);
     if (state.rebootNeeded) {
         // Declined, the restart is not made at the end either.
         if (OfferRestart() == 0) state.rebootNeeded = 0;
     } else if (completed) {
-        Tell(state.backgroundWindow, "Installation successfully complete");
+        ShowMessage(state.backgroundWindow, "Installation successfully complete", os::kMbOk);
     }
 }
 
@@ -115,7 +113,7 @@ void RunSetup() {
     if (IsWindowsNT()) UseNtPipePackage();
     if (!VerifyAllPackages()) {
         // The splash stays until its owner, the background window, goes at the very end.
-        Tell(splash, "The setup file is corrupt");
+        ShowMessage(splash, "The setup file is corrupt", os::kMbOk);
         return;
     }
     for (int k = 0; k < kComponentCount; ++k)
@@ -151,7 +149,7 @@ void RunSetupUnderCom() {
     os::Shell& shell = os::shell();
     // The shortcuts of the installation run need COM; without it nothing is attempted.
     if (shell.comInitialize() < 0) {
-        Tell(State().backgroundWindow, "Failed to initialize COM library");
+        ShowMessage(State().backgroundWindow, "Failed to initialize COM library", os::kMbOk);
         return;
     }
     RunSetup();

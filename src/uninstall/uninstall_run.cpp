@@ -28,17 +28,13 @@ namespace {
 // The steps of the dialog's bar beyond the plan's files and folders.
 constexpr int kSystemSteps = 3;
 
-void Tell(const char* text) {
-    os::windows().messageBox(nullptr, text, State().caption, os::kMbOk);
-}
-
 void TellNotThisFolder(const Installation& at) {
     char text[600];
     std::snprintf(text, sizeof text,
                   "The uninstall information in %s does not belong to this folder.\n"
                   "Nothing was removed.",
                   at.folder);
-    Tell(text);
+    Tell(nullptr, text);
 }
 
 // The log that lets another run finish: the log file first, as the setup has it, then what
@@ -81,7 +77,7 @@ void TellNoLog(const Installation& at) {
                   "The uninstall information of Velmora (%s) is missing or damaged.\n"
                   "Nothing was removed.",
                   at.logFile);
-    Tell(text);
+    Tell(nullptr, text);
 }
 
 // Only a Yes removes anything: a question that could not even be shown is no consent.
@@ -106,7 +102,8 @@ int UninstallerMain(const char* arguments) {
 int RunUninstall() {
     Installation at;
     if (!LocateProgram(at)) {
-        Tell("The Velmora uninstall program cannot find its own folder.\nNothing was removed.");
+        Tell(nullptr,
+             "The Velmora uninstall program cannot find its own folder.\nNothing was removed.");
         return kUninstallNoLog;
     }
     UninstallLog& log = TheUninstallLog();
@@ -127,7 +124,7 @@ int RunUninstall() {
     const int planned = plan.build(log, at.folder, at.logFile, at.program);
     log.clear();
     if (!planned) {
-        Tell("There is not enough memory to remove Velmora.\nNothing was removed.");
+        Tell(nullptr, "There is not enough memory to remove Velmora.\nNothing was removed.");
         return kUninstallIncomplete;
     }
 
@@ -167,7 +164,7 @@ int RunUninstall() {
     const char* fullReport = WriteFullReport(report, at, keep, reportPath);
     char text[4096];
     report.format(text, sizeof text, fullReport);
-    Tell(text);
+    Tell(nullptr, text);
     const bool restart = State().rebootNeeded != 0 && OfferRestart() != 0;
     if (!keep) {
         ArrangeSelfRemoval(at.program, restart);
