@@ -1,0 +1,4 @@
+// The layer above.
+#pragma once
+
+#include "low/reaches_up.h"
