@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "product/product.h"
 #include "runtime/setup_state.h"
 
 namespace vl {
@@ -24,10 +25,12 @@ enum Component : int {
 };
 constexpr int kOptionalComponentCount = 6;  // 0 to 5 have a check box
 
-constexpr PackageId kUninstallProgramPackage = 1000;
-constexpr PackageId kLicencePackage = 1002;
-constexpr PackageId kPipeDriver9xPackage = 400;
-constexpr PackageId kPipeDriverNtPackage = 450;
+static_assert(product::kComponentCount == kComponentCount);
+
+constexpr PackageId kUninstallProgramPackage = product::kUninstallProgramPackage;
+constexpr PackageId kLicencePackage = product::kLicencePackage;
+constexpr PackageId kPipeDriver9xPackage = product::kPipeDriver9xPackage;
+constexpr PackageId kPipeDriverNtPackage = product::kPipeDriverNtPackage;
 constexpr std::int32_t kClusterSize = 32768;
 
 struct ComponentSizes {

@@ -7,6 +7,7 @@
 #include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
@@ -75,7 +76,7 @@ int RunInstallation() {
     }
     PathBuffer logPath;
     CopyPath(logPath, s.targetFolder);
-    if (!AppendPathComponent(logPath, "_vlunins.dat")) {
+    if (!AppendPathComponent(logPath, product::kUninstallLogFile)) {
         RemoveLevels(s.targetFolder, made);
         Tell(kUninstallInfoFailed);
         return kRunFailed;

@@ -4,6 +4,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
@@ -31,9 +32,9 @@ void TrimTrailingSeparators(PathBuffer& path) {
 int RegisterProduct() {
     int result = 1;
     PathBuffer uninstaller;
-    if (!JoinToTarget(uninstaller, "_vlunins.exe")) return 0;
+    if (!JoinToTarget(uninstaller, product::kUninstallerFile)) return 0;
     PathBuffer workFolder;
-    if (!JoinToTarget(workFolder, "Work")) return 0;
+    if (!JoinToTarget(workFolder, product::kWorkFolder)) return 0;
     const bool programSelected = SelectedFlag(kProgramComponent) != 0;
 
     {
@@ -44,8 +45,8 @@ int RegisterProduct() {
                                    kUninstallKey, kUninstallListKey)) {
             result = 0;
         } else {
-            if (!key.setString("DisplayName", "Velmora")) result = 0;
-            if (!key.setString("UninstallString", uninstaller)) result = 0;
+            if (!key.setString(kDisplayNameValue, product::kName)) result = 0;
+            if (!key.setString(kUninstallStringValue, uninstaller)) result = 0;
         }
     }
     {
@@ -53,8 +54,8 @@ int RegisterProduct() {
         if (!CreateKeyNotingShared(key, os::kHkeyCurrentUser, kProductKey, kVendorKey)) {
             result = 0;
         } else {
-            if (!key.setString("InstallDir", State().targetFolder)) result = 0;
-            if (programSelected && !key.setString("WorkDir", workFolder)) result = 0;
+            if (!key.setString(product::kInstallDirValue, State().targetFolder)) result = 0;
+            if (programSelected && !key.setString(product::kWorkDirValue, workFolder)) result = 0;
         }
     }
     // Without the program there is nothing for the application path to name.
@@ -63,7 +64,8 @@ int RegisterProduct() {
     OwnedKey key;
     if (!CreateKeyNotingShared(key, os::kHkeyLocalMachine, kAppPathKey, kAppPathsListKey)) return 0;
     PathBuffer program;
-    if (!JoinToTarget(program, "vl.exe") || !key.setString(nullptr, program)) result = 0;
+    if (!JoinToTarget(program, product::kProgramFile) || !key.setString(nullptr, program))
+        result = 0;
     PathBuffer searchPath;
     CopyPath(searchPath, State().targetFolder);
     TrimTrailingSeparators(searchPath);

@@ -1,6 +1,7 @@
 #include "ui/common_dialog.h"
 
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/setup_state.h"
 
@@ -37,7 +38,8 @@ void EndPage(os::WindowHandle window, int code) {
 
 bool ConfirmLeave(os::WindowHandle window) {
     return os::windows().messageBox(window,
-                                    "The Velmora setup is not complete.\n"
+                                    "The " VL_PRODUCT_NAME
+                                    " setup is not complete.\n"
                                     "Are you sure you want to leave?",
                                     State().caption, os::kMbYesNo) == os::kIdYes;
 }

@@ -6,6 +6,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
@@ -14,7 +15,8 @@
 namespace vl {
 namespace {
 
-constexpr char kProductFolder[] = "Velmora";
+// A browsed folder gets a folder of the product's name.
+constexpr auto& kProductFolder = product::kName;
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

@@ -5,6 +5,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 #include "runtime/setup_state.h"
@@ -17,11 +18,6 @@
 
 namespace vl {
 namespace {
-
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 21;
-
-constexpr char kInstallDirValue[] = "InstallDir";
 
 // The closing messages tell how the setup ended; none may be lost with its owner.
 void Tell(os::WindowHandle owner, const char* text) {
@@ -54,7 +50,8 @@ void TakeStoredFolder() {
     char stored[kPathBufferSize];
     std::uint32_t type = 0;
     std::uint32_t size = sizeof stored;
-    if (registry.queryValue(key, kInstallDirValue, type, stored, size) == os::kErrorSuccess &&
+    if (registry.queryValue(key, product::kInstallDirValue, type, stored, size) ==
+            os::kErrorSuccess &&
         type == os::kRegSz) {
         // A stored string need not carry its terminator.
         stored[kPathBufferSize - 1] = '\0';
@@ -65,7 +62,8 @@ void TakeStoredFolder() {
 
 void ShowClosingMessages(int completed) {
     SetupState& state = State();
-    Tell(state.backgroundWindow, completed ? "Don't forget to visit Velmora home page\n"
+    Tell(state.backgroundWindow, completed ? "Don't forget to visit " VL_PRODUCT_NAME
+                                             " home page\n"
                                              "for lots of patches and additional info."
                                            : "Installation was not complete");
     if (state.rebootNeeded) {
@@ -141,9 +139,9 @@ void RecordProgramFacts(os::ModuleHandle instance) {
     SetupState& state = State();
     state.uiThreadId = os::process().currentThreadId();
     state.instance = instance;
-    std::snprintf(state.versionText, sizeof state.versionText, "%d.%02d", kVersionMajor,
-                  kVersionMinor);
-    std::snprintf(state.caption, sizeof state.caption, "Velmora %s Install", state.versionText);
+    std::snprintf(state.versionText, sizeof state.versionText, "%s", product::kVersionText);
+    std::snprintf(state.caption, sizeof state.caption, "%s %s Install", product::kName,
+                  state.versionText);
 }
 
 void RunSetupUnderCom() {

@@ -1,6 +1,7 @@
 # The names of the folders and files that the setup can install, relative to the installation
 # folder, for the uninstaller: it removes nothing else, whatever its log says. They are read from
-# payload/manifest.toml, the list the packages are made from, so that a file added to a package
+# the payload's manifest (VL_PAYLOAD_MANIFEST, cmake/Product.cmake), the list the packages are
+# made from, so that a file added to a package
 # is one the uninstaller may remove, and nothing more is.
 #
 # vl_write_installed_names(OUT) writes OUT, a C++ source that defines kInstalledNames
@@ -11,7 +12,7 @@ include(${PROJECT_SOURCE_DIR}/payload/manifest.cmake)
 
 function(vl_installed_name_literal name out)
     if(NOT name MATCHES "^[ -~]+$")
-        message(FATAL_ERROR "payload/manifest.toml: '${name}' is not ASCII; the uninstaller's list takes ASCII names only")
+        message(FATAL_ERROR "${VL_PAYLOAD_MANIFEST}: '${name}' is not ASCII; the uninstaller's list takes ASCII names only")
     endif()
     string(REPLACE "\\" "\\\\" escaped "${name}")
     string(REPLACE "\"" "\\\"" escaped "${escaped}")
@@ -19,7 +20,7 @@ function(vl_installed_name_literal name out)
 endfunction()
 
 function(vl_write_installed_names out)
-    set(manifest ${PROJECT_SOURCE_DIR}/payload/manifest.toml)
+    set(manifest ${VL_PAYLOAD_MANIFEST})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
     vl_read_manifest(${manifest})
     set(folders)
@@ -36,7 +37,7 @@ function(vl_write_installed_names out)
     endforeach()
     list(REMOVE_DUPLICATES folders)
     list(REMOVE_DUPLICATES files)
-    set(text "// Made by the build from payload/manifest.toml (src/uninstall/installed_names.cmake).\n")
+    set(text "// Made by the build from ${manifest} (src/uninstall/installed_names.cmake).\n")
     string(APPEND text "#include \"uninstall/installed_names.h\"\n\nnamespace vl {\n\n")
     string(APPEND text "const InstalledName kInstalledNames[] = {\n")
     foreach(folder IN LISTS folders)
