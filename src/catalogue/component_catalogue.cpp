@@ -47,27 +47,35 @@ void UseNtPipePackage() {
     ReplacePipePackage(kPipeDriver9xPackage, kPipeDriverNtPackage);
 }
 
-void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
-    std::int32_t content = 0;
-    std::int32_t disk = 0;
+ComponentSizes SelectionTotals() {
+    ComponentSizes totals = {};
     bool any = false;
     for (int k = 0; k < kOptionalComponentCount; ++k) {
         if (SelectedFlag(k) == 0) continue;
-        content += SizesOf(k).contentBytes;
-        disk += SizesOf(k).clusterBytes;
+        totals.contentBytes += SizesOf(k).contentBytes;
+        totals.clusterBytes += SizesOf(k).clusterBytes;
         any = true;
     }
     // The always-installed files count exactly when something else is chosen; their own flag
     // is not consulted.
     if (any) {
-        content += SizesOf(kAlwaysInstalledComponent).contentBytes;
-        disk += SizesOf(kAlwaysInstalledComponent).clusterBytes;
+        totals.contentBytes += SizesOf(kAlwaysInstalledComponent).contentBytes;
+        totals.clusterBytes += SizesOf(kAlwaysInstalledComponent).clusterBytes;
     }
+    return totals;
+}
+
+std::int32_t Kilobytes(std::int32_t bytes) {
+    return (bytes + 1023) / 1024;
+}
+
+void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
+    const ComponentSizes totals = SelectionTotals();
     char text[100];
-    std::snprintf(text, sizeof text, format, (disk + 1023) / 1024);
+    std::snprintf(text, sizeof text, format, Kilobytes(totals.clusterBytes));
     os::windows().setItemText(window, item, text);
-    State().selectedContentBytes = content;
-    State().selectedDiskBytes = disk;
+    State().selectedContentBytes = totals.contentBytes;
+    State().selectedDiskBytes = totals.clusterBytes;
 }
 
 int CountSelectedOptional() {

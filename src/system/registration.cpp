@@ -27,6 +27,28 @@ void TrimTrailingSeparators(PathBuffer& path) {
         path[--n] = '\0';
 }
 
+// What the system's list of programs shows besides the name: version, publisher, icon, folder,
+// size and home page; the setup offers no change and no repair, only removal. True when every
+// value was written.
+bool DescribeForProgramList(OwnedKey& key, bool programSelected) {
+    bool written = key.setString(kDisplayVersionValue, product::kVersionText);
+    written = key.setString(kPublisherValue, product::kPublisher) && written;
+    // Without the program the uninstaller, which carries the same icon, stands in for it.
+    PathBuffer icon;
+    const bool joined =
+        JoinToTarget(icon, programSelected ? product::kProgramFile : product::kUninstallerFile);
+    written = joined && key.setString(kDisplayIconValue, icon) && written;
+    PathBuffer location;
+    CopyPath(location, State().targetFolder);
+    TrimTrailingSeparators(location);
+    written = key.setString(kInstallLocationValue, location) && written;
+    const std::uint32_t kilobytes = Kilobytes(SelectionTotals().clusterBytes);
+    written = key.setDword(kEstimatedSizeValue, kilobytes) && written;
+    written = key.setString(kUrlInfoAboutValue, product::kHomePage) && written;
+    written = key.setDword(kNoModifyValue, 1) && written;
+    return key.setDword(kNoRepairValue, 1) && written;
+}
+
 }  // namespace
 
 int RegisterProduct() {
@@ -47,6 +69,7 @@ int RegisterProduct() {
         } else {
             if (!key.setString(kDisplayNameValue, product::kName)) result = 0;
             if (!key.setString(kUninstallStringValue, uninstaller)) result = 0;
+            if (!DescribeForProgramList(key, programSelected)) result = 0;
         }
     }
     {

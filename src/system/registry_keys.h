@@ -17,6 +17,14 @@ using product::kUninstallKey;
 // The uninstall entry's values, by the names the system's list of programs reads.
 constexpr char kDisplayNameValue[] = "DisplayName";
 constexpr char kUninstallStringValue[] = "UninstallString";
+constexpr char kDisplayVersionValue[] = "DisplayVersion";
+constexpr char kPublisherValue[] = "Publisher";
+constexpr char kDisplayIconValue[] = "DisplayIcon";
+constexpr char kInstallLocationValue[] = "InstallLocation";
+constexpr char kEstimatedSizeValue[] = "EstimatedSize";  // REG_DWORD, kilobytes
+constexpr char kUrlInfoAboutValue[] = "URLInfoAbout";
+constexpr char kNoModifyValue[] = "NoModify";  // REG_DWORD 1: no Change button
+constexpr char kNoRepairValue[] = "NoRepair";  // REG_DWORD 1: no Repair button
 constexpr char kAppPathsListKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 using product::kAppPathKey;
 

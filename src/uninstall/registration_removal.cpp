@@ -64,7 +64,12 @@ bool RegisteredElsewhere(const char* program) {
 void RemoveRegistration(const char* folder, const char* program, UninstallReport& report) {
     const os::RegKey root = UninstallRoot();
     if (!RegisteredElsewhere(program)) {
-        RemoveValuesAndKey(root, kUninstallKey, {kUninstallStringValue, kDisplayNameValue}, report);
+        RemoveValuesAndKey(
+            root, kUninstallKey,
+            {kUninstallStringValue, kDisplayNameValue, kDisplayVersionValue, kPublisherValue,
+             kDisplayIconValue, kInstallLocationValue, kEstimatedSizeValue, kUrlInfoAboutValue,
+             kNoModifyValue, kNoRepairValue},
+            report);
     }
 
     PathBuffer work;
