@@ -7,17 +7,9 @@
 # vl_write_installed_names(OUT) writes OUT, a C++ source that defines kInstalledNames
 # (uninstall/installed_names.h), rewritten only when the list changes. The uninstaller compares
 # names without regard to ASCII case, and the setup stores them in the system's code page; the
-# list holds ASCII names only, so that both spell them with the same bytes.
+# list holds ASCII names only (vl_c_literal, cmake/Product.cmake), so that both spell them with
+# the same bytes.
 include(${PROJECT_SOURCE_DIR}/payload/manifest.cmake)
-
-function(vl_installed_name_literal name out)
-    if(NOT name MATCHES "^[ -~]+$")
-        message(FATAL_ERROR "${VL_PAYLOAD_MANIFEST}: '${name}' is not ASCII; the uninstaller's list takes ASCII names only")
-    endif()
-    string(REPLACE "\\" "\\\\" escaped "${name}")
-    string(REPLACE "\"" "\\\"" escaped "${escaped}")
-    set(${out} "\"${escaped}\"" PARENT_SCOPE)
-endfunction()
 
 function(vl_write_installed_names out)
     set(manifest ${VL_PAYLOAD_MANIFEST})
@@ -41,11 +33,11 @@ function(vl_write_installed_names out)
     string(APPEND text "#include \"uninstall/installed_names.h\"\n\nnamespace vl {\n\n")
     string(APPEND text "const InstalledName kInstalledNames[] = {\n")
     foreach(folder IN LISTS folders)
-        vl_installed_name_literal("${folder}" literal)
+        vl_c_literal("${manifest}" "${folder}" literal)
         string(APPEND text "    {InstalledName::kFolder, ${literal}},\n")
     endforeach()
     foreach(name IN LISTS files)
-        vl_installed_name_literal("${name}" literal)
+        vl_c_literal("${manifest}" "${name}" literal)
         string(APPEND text "    {InstalledName::kFile, ${literal}},\n")
     endforeach()
     string(APPEND text "    {InstalledName::kFile, nullptr},\n};\n\n}  // namespace vl\n")
