@@ -1,30 +1,224 @@
-# What the release and the signatures say about the product, each read from where the product
-# itself keeps it: the name, the version the setup shows, the home page its shortcut opens.
-set(VL_PRODUCT_NAME Velmora)
+# The product, described once: product.json beside the payload's manifest holds its name,
+# version, publisher and home page, the names it installs and registers, its Start-menu
+# shortcuts and the packages of its components. CMake reads it with its own JSON parser
+# (string(JSON)) and makes from it what the programs and the build need:
+#   product/product.h    constexpr data in namespace vl::product, for the programs and tests;
+#   product/product.rch  the strings the resource scripts use (#define VL_PRODUCT_NAME "...");
+#   VL_PRODUCT_NAME, VL_PRODUCT_VERSION ("2.21", as the setup prints it), VL_PRODUCT_PUBLISHER,
+#   VL_PRODUCT_HOME_PAGE, VL_PRODUCT_HOME_PAGE_SHORTCUT (the .url file that opens it) and
+#   VL_PRODUCT_UNINSTALLER (the uninstaller's installed name), for the release, the signatures,
+#   the application manifests and the payload.
+# Both files sit under VL_PRODUCT_INCLUDE_DIR and are rewritten only when their text changes.
+#
+# VL_PAYLOAD_MANIFEST names the manifest; another one builds the setup of another payload, its
+# product.json beside it. The description is checked against the manifest: every package that a
+# component names must be one of the manifest's.
+include(${PROJECT_SOURCE_DIR}/payload/manifest.cmake)
 
-set(version_source ${PROJECT_SOURCE_DIR}/src/ui/setup_sequence.cpp)
-set(home_page_source "${PROJECT_SOURCE_DIR}/payload/text/Velmora Home Page.url")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${version_source}
-                                                                "${home_page_source}")
+set(VL_PAYLOAD_MANIFEST ${PROJECT_SOURCE_DIR}/payload/manifest.toml
+    CACHE FILEPATH "The payload's manifest; the product.json beside it describes the product")
+get_filename_component(VL_PAYLOAD_MANIFEST "${VL_PAYLOAD_MANIFEST}" ABSOLUTE)
+get_filename_component(VL_PAYLOAD_DIR "${VL_PAYLOAD_MANIFEST}" DIRECTORY)
+set(VL_PRODUCT_DESCRIPTION ${VL_PAYLOAD_DIR}/product.json)
+set(VL_PRODUCT_INCLUDE_DIR ${CMAKE_BINARY_DIR}/generated)
+foreach(input IN ITEMS "${VL_PAYLOAD_MANIFEST}" "${VL_PRODUCT_DESCRIPTION}")
+    if(NOT EXISTS "${input}")
+        message(FATAL_ERROR "VL_PAYLOAD_MANIFEST: ${input} does not exist")
+    endif()
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VL_PAYLOAD_MANIFEST}"
+                                                                "${VL_PRODUCT_DESCRIPTION}")
 
-file(STRINGS ${version_source} major REGEX "kVersionMajor = [0-9]+")
-file(STRINGS ${version_source} minor REGEX "kVersionMinor = [0-9]+")
-if(NOT major MATCHES "= ([0-9]+)")
-    message(FATAL_ERROR "${version_source}: no kVersionMajor, the product's version")
-endif()
-set(major ${CMAKE_MATCH_1})
-if(NOT minor MATCHES "= ([0-9]+)")
-    message(FATAL_ERROR "${version_source}: no kVersionMinor, the product's version")
-endif()
-set(minor ${CMAKE_MATCH_1})
+# vl_product_query(OUT GET|LENGTH key...): the description's value at that path, or the number
+# of elements of the array there; a missing one stops the configuration.
+function(vl_product_query out mode)
+    string(JSON value ERROR_VARIABLE error ${mode} "${vl_product_json}" ${ARGN})
+    if(error)
+        message(FATAL_ERROR "${VL_PRODUCT_DESCRIPTION}: ${error}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# A C string literal of the text, read from SOURCE. Only printable ASCII: the setup stores names
+# in the system's code page and the uninstaller compares them without regard to ASCII case, so
+# that both spell them with the same bytes.
+function(vl_c_literal source text out)
+    if(NOT text MATCHES "^[ -~]*$")
+        message(FATAL_ERROR "${source}: '${text}' is not printable ASCII")
+    endif()
+    string(REPLACE "\\" "\\\\" escaped "${text}")
+    string(REPLACE "\"" "\\\"" escaped "${escaped}")
+    set(${out} "\"${escaped}\"" PARENT_SCOPE)
+endfunction()
+
+# Appends `constexpr char NAME[] = "text";` to the variable header.
+function(vl_product_string name text)
+    vl_c_literal("${VL_PRODUCT_DESCRIPTION}" "${text}" literal)
+    set(header "${header}constexpr char ${name}[] = ${literal};\n" PARENT_SCOPE)
+endfunction()
+
+# Appends a string constant for each CONSTANT:key, the key's value in the description's SECTION.
+function(vl_product_section_strings section)
+    foreach(pair IN LISTS ARGN)
+        string(REPLACE ":" ";" pair "${pair}")
+        list(GET pair 0 constant)
+        list(GET pair 1 key)
+        vl_product_query(value GET ${section} ${key})
+        vl_product_string(${constant} "${value}")
+    endforeach()
+    set(header "${header}" PARENT_SCOPE)
+endfunction()
+
+# The shortcut rows: {"link", "target", needsProgram}.
+function(vl_product_shortcuts out)
+    vl_product_query(count LENGTH shortcuts)
+    set(rows)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        vl_product_query(link GET shortcuts ${i} link)
+        vl_product_query(target GET shortcuts ${i} target)
+        vl_product_query(needs GET shortcuts ${i} needsProgram)
+        vl_c_literal("${VL_PRODUCT_DESCRIPTION}" "${link}" link)
+        vl_c_literal("${VL_PRODUCT_DESCRIPTION}" "${target}" target)
+        if(needs)
+            set(needs true)
+        else()
+            set(needs false)
+        endif()
+        string(APPEND rows "    {${link}, ${target}, ${needs}},\n")
+    endforeach()
+    set(${out} "${rows}" PARENT_SCOPE)
+endfunction()
+
+# The seven components' package lists, each closed by -1, checked against the manifest; sets
+# OUT_ROWS (the initialiser's rows) and OUT_LONGEST (the most packages in one component).
+function(vl_product_components out_rows out_longest)
+    vl_read_manifest("${VL_PAYLOAD_MANIFEST}")
+    vl_product_query(count LENGTH components)
+    if(NOT count EQUAL 7)
+        message(FATAL_ERROR "${VL_PRODUCT_DESCRIPTION}: the setup has seven components, not ${count}")
+    endif()
+    vl_product_query(nt GET packages pipeDriverNt)
+    set(named ${nt})
+    set(rows)
+    set(longest 1)
+    foreach(i RANGE 6)
+        vl_product_query(length LENGTH components ${i} packages)
+        set(ids)
+        math(EXPR last "${length} - 1")
+        foreach(j RANGE ${last})
+            vl_product_query(id GET components ${i} packages ${j})
+            list(APPEND ids ${id})
+        endforeach()
+        list(APPEND named ${ids})
+        if(length GREATER longest)
+            set(longest ${length})
+        endif()
+        list(APPEND ids -1)
+        list(JOIN ids ", " joined)
+        vl_product_query(name GET components ${i} name)
+        string(APPEND rows "    {${joined}},  // ${name}\n")
+    endforeach()
+    foreach(id IN LISTS named)
+        if(NOT id IN_LIST VL_MANIFEST_IDS)
+            message(FATAL_ERROR "${VL_PRODUCT_DESCRIPTION}: package ${id} is not in ${VL_PAYLOAD_MANIFEST}")
+        endif()
+    endforeach()
+    set(${out_rows} "${rows}" PARENT_SCOPE)
+    set(${out_longest} ${longest} PARENT_SCOPE)
+endfunction()
+
+file(READ "${VL_PRODUCT_DESCRIPTION}" vl_product_json)
+
+vl_product_query(VL_PRODUCT_NAME GET name)
+vl_product_query(major GET version major)
+vl_product_query(minor GET version minor)
+vl_product_query(VL_PRODUCT_PUBLISHER GET publisher)
+vl_product_query(VL_PRODUCT_HOME_PAGE GET homePage)
+vl_product_query(VL_PRODUCT_HOME_PAGE_SHORTCUT GET files homePageShortcut)
+vl_product_query(company GET companyKey)
+vl_product_query(program GET files program)
+vl_product_query(VL_PRODUCT_UNINSTALLER GET files uninstaller)
 # As the setup prints it: "%d.%02d".
+set(padded_minor ${minor})
 if(minor LESS 10)
-    set(minor 0${minor})
+    set(padded_minor 0${minor})
 endif()
-set(VL_PRODUCT_VERSION ${major}.${minor})
+set(VL_PRODUCT_VERSION ${major}.${padded_minor})
 
-file(STRINGS "${home_page_source}" url REGEX "^URL=")
-if(NOT url MATCHES "^URL=([^\r\n]+)")
-    message(FATAL_ERROR "${home_page_source}: no URL= line, the product's home page")
-endif()
-set(VL_PRODUCT_HOME_PAGE ${CMAKE_MATCH_1})
+set(header "// Made by the build from ${VL_PRODUCT_DESCRIPTION} (cmake/Product.cmake):\n")
+string(APPEND header "// who the product is, the names it installs and registers, its components' packages.\n")
+string(APPEND header "#pragma once\n\n#include <cstdint>\n\n")
+string(APPEND header "// VL_PRODUCT_NAME, for texts joined at compile time as the resource scripts join theirs.\n")
+string(APPEND header "#include \"product/product.rch\"\n\nnamespace vl::product {\n\n")
+vl_product_string(kName "${VL_PRODUCT_NAME}")
+string(APPEND header "// The version as the programs show it: major and minor, \"%d.%02d\".\n")
+vl_product_string(kVersionText "${VL_PRODUCT_VERSION}")
+vl_product_string(kPublisher "${VL_PRODUCT_PUBLISHER}")
+vl_product_string(kHomePage "${VL_PRODUCT_HOME_PAGE}")
+string(APPEND header "// The folder the setup proposes (the Directory page adds the name to a browsed one), and\n")
+string(APPEND header "// the Start menu's folder of the shortcuts.\n")
+vl_product_string(kDefaultTargetFolder "C:\\Program Files\\${VL_PRODUCT_NAME}")
+vl_product_string(kStartMenuFolder "${VL_PRODUCT_NAME}")
+string(APPEND header "\n// Files and folders in the installation folder.\n")
+vl_product_string(kProgramFile "${program}")
+vl_product_string(kUninstallerFile "${VL_PRODUCT_UNINSTALLER}")
+vl_product_section_strings(files kUninstallLogFile:uninstallLog kUninstallReportFile:uninstallReport
+                           kWorkFolder:workFolder kHomePageShortcutFile:homePageShortcut)
+
+string(APPEND header "\n// The registry: the company's key and the product's under it (the differing case of\n")
+string(APPEND header "// \"SOFTWARE\" and \"Software\" is the keys' own), and the names of the values.\n")
+vl_product_string(kVendorKey "SOFTWARE\\${company}")
+vl_product_string(kProductKey "SOFTWARE\\${company}\\${VL_PRODUCT_NAME}")
+vl_product_string(kUninstallKey "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${VL_PRODUCT_NAME}")
+vl_product_string(kAppPathKey "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\${program}")
+vl_product_section_strings(registry kInstallDirValue:installDir kWorkDirValue:workDir
+                           kPipeDriverValue:pipeDriver kPipeDriverProfileKey:pipeDriverProfileKey)
+string(APPEND header "// In each copy of the pipe driver, byte for byte.\n")
+vl_product_query(marker GET pipeDriverMarker)
+vl_product_string(kPipeDriverMarker "${marker}")
+
+vl_product_shortcuts(shortcut_rows)
+string(APPEND header "
+// The Start-menu shortcuts, in the order they are made: a link file in the product's folder
+// and the file it opens in the installation folder.
+struct Shortcut {
+    const char* linkFile;
+    const char* targetFile;
+    bool needsProgram;  // the target comes with the program component
+};
+constexpr Shortcut kShortcuts[] = {
+${shortcut_rows}};
+")
+
+vl_product_components(component_rows longest)
+foreach(role IN ITEMS pipeDriver9x pipeDriverNt uninstaller licence)
+    vl_product_query(package_${role} GET packages ${role})
+endforeach()
+string(APPEND header "
+// The packages of the seven components in catalogue order, each list closed by -1. On the NT
+// family the pipe driver component installs kPipeDriverNtPackage in place of the other.
+constexpr int kComponentCount = 7;
+constexpr int kMostComponentPackages = ${longest};
+struct ComponentPackages {
+    std::int32_t lists[kComponentCount][kMostComponentPackages + 1];
+};
+constexpr ComponentPackages kComponentPackages = {{
+${component_rows}}};
+constexpr std::int32_t kPipeDriver9xPackage = ${package_pipeDriver9x};
+constexpr std::int32_t kPipeDriverNtPackage = ${package_pipeDriverNt};
+constexpr std::int32_t kUninstallProgramPackage = ${package_uninstaller};
+constexpr std::int32_t kLicencePackage = ${package_licence};
+
+}  // namespace vl::product
+")
+vl_write_if_changed(${VL_PRODUCT_INCLUDE_DIR}/product/product.h "${header}")
+
+vl_c_literal("${VL_PRODUCT_DESCRIPTION}" "${VL_PRODUCT_NAME}" name_literal)
+vl_c_literal("${VL_PRODUCT_DESCRIPTION}" "${VL_PRODUCT_VERSION}" version_literal)
+vl_write_if_changed(${VL_PRODUCT_INCLUDE_DIR}/product/product.rch
+    "// Made by the build from ${VL_PRODUCT_DESCRIPTION} (cmake/Product.cmake).\n#define VL_PRODUCT_NAME ${name_literal}\n#define VL_PRODUCT_VERSION ${version_literal}\n")
+
+# The programs' sources reach product/product.h through this library.
+add_library(vl_product INTERFACE)
+target_include_directories(vl_product INTERFACE ${VL_PRODUCT_INCLUDE_DIR})

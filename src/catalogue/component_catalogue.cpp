@@ -9,22 +9,23 @@
 namespace vl {
 namespace {
 
-PackageId programPackages[] = {100, 101, 102, 103, 104, 105, kEndOfList};
-PackageId standardModulePackages[] = {200, kEndOfList};
-PackageId libraryModulePackages[] = {300, kEndOfList};
-PackageId pipeDriverPackages[] = {kPipeDriver9xPackage, kEndOfList};
-PackageId examplePackages[] = {500, kEndOfList};
-PackageId skinPackages[] = {600, 601, kEndOfList};
-PackageId alwaysInstalledPackages[] = {kUninstallProgramPackage, 1001, kLicencePackage, kEndOfList};
+// The product's table, copied: on the NT family the pipe driver's list changes at start-up.
+product::ComponentPackages packages = product::kComponentPackages;
 
-ComponentCatalogue catalogue = {{programPackages, standardModulePackages, libraryModulePackages,
-                                 pipeDriverPackages, examplePackages, skinPackages,
-                                 alwaysInstalledPackages, nullptr}};
+ComponentCatalogue catalogue = {{packages.lists[0], packages.lists[1], packages.lists[2],
+                                 packages.lists[3], packages.lists[4], packages.lists[5],
+                                 packages.lists[6], nullptr}};
 
 ComponentSizes sizes[kComponentCount];
 
 void CheckComponentIndex(int component) {
     if (component < 0 || component >= kComponentCount) InternalError(kSourceFile, 715);
+}
+
+// Swaps one package of the pipe driver's list for the other.
+void ReplacePipePackage(PackageId from, PackageId to) {
+    for (PackageId* id = packages.lists[kPipeDriverComponent]; *id != kEndOfList; ++id)
+        if (*id == from) *id = to;
 }
 
 }  // namespace
@@ -44,30 +45,38 @@ std::int32_t& SelectedFlag(int component) {
 }
 
 void UseNtPipePackage() {
-    pipeDriverPackages[0] = kPipeDriverNtPackage;
+    ReplacePipePackage(kPipeDriver9xPackage, kPipeDriverNtPackage);
 }
 
-void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
-    std::int32_t content = 0;
-    std::int32_t disk = 0;
+ComponentSizes SelectionTotals() {
+    ComponentSizes totals = {};
     bool any = false;
     for (int k = 0; k < kOptionalComponentCount; ++k) {
         if (SelectedFlag(k) == 0) continue;
-        content += SizesOf(k).contentBytes;
-        disk += SizesOf(k).clusterBytes;
+        totals.contentBytes += SizesOf(k).contentBytes;
+        totals.clusterBytes += SizesOf(k).clusterBytes;
         any = true;
     }
     // The always-installed files count exactly when something else is chosen; their own flag
     // is not consulted.
     if (any) {
-        content += SizesOf(kAlwaysInstalledComponent).contentBytes;
-        disk += SizesOf(kAlwaysInstalledComponent).clusterBytes;
+        totals.contentBytes += SizesOf(kAlwaysInstalledComponent).contentBytes;
+        totals.clusterBytes += SizesOf(kAlwaysInstalledComponent).clusterBytes;
     }
+    return totals;
+}
+
+std::int32_t Kilobytes(std::int32_t bytes) {
+    return (bytes + 1023) / 1024;
+}
+
+void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
+    const ComponentSizes totals = SelectionTotals();
     char text[100];
-    std::snprintf(text, sizeof text, format, (disk + 1023) / 1024);
+    std::snprintf(text, sizeof text, format, Kilobytes(totals.clusterBytes));
     os::windows().setItemText(window, item, text);
-    State().selectedContentBytes = content;
-    State().selectedDiskBytes = disk;
+    State().selectedContentBytes = totals.contentBytes;
+    State().selectedDiskBytes = totals.clusterBytes;
 }
 
 int CountSelectedOptional() {
@@ -83,7 +92,7 @@ const PackageId* PackagesOf(int component) {
 }
 
 void ResetCatalogueForTesting() {
-    pipeDriverPackages[0] = kPipeDriver9xPackage;
+    ReplacePipePackage(kPipeDriverNtPackage, kPipeDriver9xPackage);
     for (ComponentSizes& s : sizes)
         s = {};
 }

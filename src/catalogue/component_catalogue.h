@@ -6,15 +6,18 @@
 #include "catalogue/components.h"
 #include "package/package_layout.h"
 #include "platform/types.h"
+#include "product/product.h"
 
 namespace vl {
 
 constexpr PackageId kEndOfList = -1;
 
-constexpr PackageId kUninstallProgramPackage = 1000;
-constexpr PackageId kLicencePackage = 1002;
-constexpr PackageId kPipeDriver9xPackage = 400;
-constexpr PackageId kPipeDriverNtPackage = 450;
+static_assert(product::kComponentCount == kComponentCount);
+
+constexpr PackageId kUninstallProgramPackage = product::kUninstallProgramPackage;
+constexpr PackageId kLicencePackage = product::kLicencePackage;
+constexpr PackageId kPipeDriver9xPackage = product::kPipeDriver9xPackage;
+constexpr PackageId kPipeDriverNtPackage = product::kPipeDriverNtPackage;
 constexpr std::int32_t kClusterSize = 32768;
 
 struct ComponentSizes {
@@ -41,8 +44,14 @@ void UseNtPipePackage();
 // the first that was not.
 int VerifyAllPackages();
 
-// Sums the sizes of the chosen components (component 6 counts when any other is chosen), shows
-// the disk total in kilobytes through the format in the item, and stores both totals.
+// The sizes of the chosen components summed (component 6 counts when any other is chosen); the
+// longest name is left 0.
+ComponentSizes SelectionTotals();
+// Whole kilobytes, rounded up, as the pages and the uninstall entry give sizes.
+std::int32_t Kilobytes(std::int32_t bytes);
+
+// Shows the disk total of the selection in kilobytes through the format in the item, and stores
+// both totals.
 void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format);
 
 // The number of components among 0 to 5 that are chosen.

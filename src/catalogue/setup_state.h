@@ -5,6 +5,7 @@
 
 #include "catalogue/components.h"
 #include "platform/types.h"
+#include "product/product.h"
 #include "runtime/drain_pacer.h"
 #include "runtime/paths.h"
 
@@ -19,6 +20,8 @@ struct PercentRange {
 };
 
 struct SetupState {
+    SetupState() { CopyPath(targetFolder, product::kDefaultTargetFolder); }
+
     std::uint32_t uiThreadId = 0;                 // thread that entered the program
     os::ModuleHandle instance = nullptr;          // source of templates, icon and window class
     char versionText[16] = "";                    // "2.21"
@@ -26,7 +29,7 @@ struct SetupState {
     os::WindowHandle backgroundWindow = nullptr;  // owner of every page, dialog and message box
     os::WindowHandle progressDialog = nullptr;    // the Installing dialog while it exists
     std::int32_t selected[kComponentCount] = {};  // components chosen, catalogue order
-    PathBuffer targetFolder = "C:\\Program Files\\Velmora";
+    PathBuffer targetFolder = {};  // the installation folder; the product's default at first
     int pipeAllowed = 1;           // the pipe driver may be chosen
     int rebootNeeded = 0;          // a restart is pending
     int cancelRequested = 0;       // the user confirmed Cancel in the current Installing phase

@@ -2,6 +2,7 @@
 
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 
 namespace vl {
@@ -41,7 +42,8 @@ void EndPage(os::WindowHandle window, int code) {
 
 bool ConfirmLeave(os::WindowHandle window) {
     return os::windows().messageBox(window,
-                                    "The Velmora setup is not complete.\n"
+                                    "The " VL_PRODUCT_NAME
+                                    " setup is not complete.\n"
                                     "Are you sure you want to leave?",
                                     State().caption, os::kMbYesNo) == os::kIdYes;
 }

@@ -9,6 +9,7 @@
 #include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 #include "system/pipe_driver.h"
@@ -72,7 +73,7 @@ int RunInstallation() {
     }
     PathBuffer logPath;
     CopyPath(logPath, s.targetFolder);
-    if (!AppendPathComponent(logPath, "_vlunins.dat")) {
+    if (!AppendPathComponent(logPath, product::kUninstallLogFile)) {
         RemoveLevels(s.targetFolder, made);
         Tell(State().progressDialog, kUninstallInfoFailed);
         return kRunFailed;

@@ -7,6 +7,7 @@
 #include "catalogue/setup_state.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/grow_array.h"
 #include "runtime/paths.h"
 #include "runtime/windows_version.h"
@@ -18,9 +19,8 @@
 namespace vl {
 namespace {
 
-constexpr char kMarker[] = "Velmora MIDI pipe driver";
-constexpr int kMarkerLength = sizeof kMarker - 1;
-static_assert(kMarkerLength == 24, "compared without its terminator");
+constexpr const char* kMarker = product::kPipeDriverMarker;
+constexpr int kMarkerLength = sizeof product::kPipeDriverMarker - 1;  // without its terminator
 
 // The profile functions exchange sections of at most 32 K; the margin leaves room for the
 // line added.
@@ -94,13 +94,14 @@ bool EnterInDrivers32(const char* driverName) {
     if (!CreateKeyNotingShared(descriptions, os::kHkeyLocalMachine, kDriverDescriptionsKey,
                                kDriverDescriptionsKey))
         return false;
-    return descriptions.setString(driverName, "Velmora");
+    return descriptions.setString(driverName, product::kName);
 }
 
 // 95/98/Me family: the driver's line in the "drivers" section of "system.ini".
 bool EnterInSystemIni(const char* driverName) {
     const bool madeSection = ProfileSectionMissing("drivers", "system.ini");
-    if (!os::profiles().writeString("drivers", "MIDIVelmora", driverName, "system.ini"))
+    if (!os::profiles().writeString("drivers", product::kPipeDriverProfileKey, driverName,
+                                    "system.ini"))
         return false;
     State().rebootNeeded = 1;
     if (madeSection) NoteCreatedSection("drivers", "system.ini");
@@ -246,10 +247,10 @@ int InstallPipeDriver() {
     }
 
     {
-        OwnedKey product;
-        if (!CreateKeyNotingShared(product, os::kHkeyLocalMachine, kProductKey, kVendorKey))
+        OwnedKey productKey;
+        if (!CreateKeyNotingShared(productKey, os::kHkeyLocalMachine, kProductKey, kVendorKey))
             return 0;
-        if (!product.setString("VemoPipe", driverName)) return 0;
+        if (!productKey.setString(product::kPipeDriverValue, driverName)) return 0;
     }
     if (IsWindowsNT() ? !EnterInDrivers32(driverName) : !EnterInSystemIni(driverName)) return 0;
     return CountSharedReference(driverPath, State().driverCountedBefore != 0) ? 1 : 0;

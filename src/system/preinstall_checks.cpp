@@ -7,6 +7,7 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/paths.h"
 #include "runtime/windows_version.h"
 #include "system/registry_key.h"
@@ -45,9 +46,9 @@ int CheckProcessor() {
         return 0;
     }
     if ((features & kFeatureCmov) == 0)
-        ShowAdvice(
-            "The Velmora is optimized to run on Pentium II, Celeron\n"
-            "or compatible. The program's performance will be degraded.");
+        ShowAdvice("The " VL_PRODUCT_NAME
+                   " is optimized to run on Pentium II, Celeron\n"
+                   "or compatible. The program's performance will be degraded.");
     return 1;
 }
 

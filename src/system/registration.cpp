@@ -5,6 +5,7 @@
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/paths.h"
 #include "runtime/windows_version.h"
 #include "system/created_keys.h"
@@ -26,14 +27,36 @@ void TrimTrailingSeparators(PathBuffer& path) {
         path[--n] = '\0';
 }
 
+// What the system's list of programs shows besides the name: version, publisher, icon, folder,
+// size and home page; the setup offers no change and no repair, only removal. True when every
+// value was written.
+bool DescribeForProgramList(OwnedKey& key, bool programSelected) {
+    bool written = key.setString(kDisplayVersionValue, product::kVersionText);
+    written = key.setString(kPublisherValue, product::kPublisher) && written;
+    // Without the program the uninstaller, which carries the same icon, stands in for it.
+    PathBuffer icon;
+    const bool joined =
+        JoinToTarget(icon, programSelected ? product::kProgramFile : product::kUninstallerFile);
+    written = joined && key.setString(kDisplayIconValue, icon) && written;
+    PathBuffer location;
+    CopyPath(location, State().targetFolder);
+    TrimTrailingSeparators(location);
+    written = key.setString(kInstallLocationValue, location) && written;
+    const std::uint32_t kilobytes = Kilobytes(SelectionTotals().clusterBytes);
+    written = key.setDword(kEstimatedSizeValue, kilobytes) && written;
+    written = key.setString(kUrlInfoAboutValue, product::kHomePage) && written;
+    written = key.setDword(kNoModifyValue, 1) && written;
+    return key.setDword(kNoRepairValue, 1) && written;
+}
+
 }  // namespace
 
 int RegisterProduct() {
     int result = 1;
     PathBuffer uninstaller;
-    if (!JoinToTarget(uninstaller, "_vlunins.exe")) return 0;
+    if (!JoinToTarget(uninstaller, product::kUninstallerFile)) return 0;
     PathBuffer workFolder;
-    if (!JoinToTarget(workFolder, "Work")) return 0;
+    if (!JoinToTarget(workFolder, product::kWorkFolder)) return 0;
     const bool programSelected = SelectedFlag(kProgramComponent) != 0;
 
     {
@@ -44,8 +67,9 @@ int RegisterProduct() {
                                    kUninstallKey, kUninstallListKey)) {
             result = 0;
         } else {
-            if (!key.setString("DisplayName", "Velmora")) result = 0;
-            if (!key.setString("UninstallString", uninstaller)) result = 0;
+            if (!key.setString(kDisplayNameValue, product::kName)) result = 0;
+            if (!key.setString(kUninstallStringValue, uninstaller)) result = 0;
+            if (!DescribeForProgramList(key, programSelected)) result = 0;
         }
     }
     {
@@ -53,8 +77,8 @@ int RegisterProduct() {
         if (!CreateKeyNotingShared(key, os::kHkeyCurrentUser, kProductKey, kVendorKey)) {
             result = 0;
         } else {
-            if (!key.setString("InstallDir", State().targetFolder)) result = 0;
-            if (programSelected && !key.setString("WorkDir", workFolder)) result = 0;
+            if (!key.setString(product::kInstallDirValue, State().targetFolder)) result = 0;
+            if (programSelected && !key.setString(product::kWorkDirValue, workFolder)) result = 0;
         }
     }
     // Without the program there is nothing for the application path to name.
@@ -63,7 +87,8 @@ int RegisterProduct() {
     OwnedKey key;
     if (!CreateKeyNotingShared(key, os::kHkeyLocalMachine, kAppPathKey, kAppPathsListKey)) return 0;
     PathBuffer program;
-    if (!JoinToTarget(program, "vl.exe") || !key.setString(nullptr, program)) result = 0;
+    if (!JoinToTarget(program, product::kProgramFile) || !key.setString(nullptr, program))
+        result = 0;
     PathBuffer searchPath;
     CopyPath(searchPath, State().targetFolder);
     TrimTrailingSeparators(searchPath);

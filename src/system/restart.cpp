@@ -3,6 +3,7 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/windows_version.h"
 
 namespace vl {
@@ -14,10 +15,11 @@ int OfferRestart() {
     // gone), a question without an owner asks instead. The words fit the setup and the
     // uninstaller alike, which share this offer. Only the user's Yes restarts: a question that
     // cannot be shown at all is no consent.
-    return ShowMessage(nullptr,
-                       "The computer needs to restart in order to complete the changes to "
-                       "Velmora.\n\nRestart now?",
-                       os::kMbYesNo | os::kMbTaskModal) == os::kIdYes
+    return ShowMessage(
+               nullptr,
+               "The computer needs to restart in order to complete the changes to " VL_PRODUCT_NAME
+               ".\n\nRestart now?",
+               os::kMbYesNo | os::kMbTaskModal) == os::kIdYes
                ? 1
                : 0;
 }

@@ -3,23 +3,10 @@
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
+#include "product/product.h"
 
 namespace vl {
 namespace {
-
-struct ShortcutRow {
-    const char* linkFile;
-    const char* targetFile;
-    bool fromProgramComponent;  // the target exists only when the program was installed
-};
-
-constexpr ShortcutRow kShortcuts[] = {
-    {"Velmora.lnk", "vl.exe", true},
-    {"Velmora Help.lnk", "vl.hlp", true},
-    {"Velmora Home Page.lnk", "Velmora Home Page.url", false},
-    {"Velmora License.lnk", "Velmora License.txt", false},
-    {"Uninstall Velmora.lnk", "_vlunins.exe", false},
-};
 
 int Join(PathBuffer& out, const char* folder, const char* name) {
     CopyPath(out, folder);
@@ -46,11 +33,11 @@ int CreateStartMenuShortcuts() {
     PathBuffer programs;
     if (!GetProgramsFolder(programs)) return 0;
     PathBuffer folder;
-    if (!Join(folder, programs, "Velmora")) return 0;
+    if (!Join(folder, programs, product::kStartMenuFolder)) return 0;
     if (!CreateDirectoryChain(folder)) return 0;
     const bool programSelected = SelectedFlag(kProgramComponent) != 0;
-    for (const ShortcutRow& row : kShortcuts) {
-        if (row.fromProgramComponent && !programSelected) continue;
+    for (const product::Shortcut& row : product::kShortcuts) {
+        if (row.needsProgram && !programSelected) continue;
         if (!CreateShortcut(folder, row.linkFile, State().targetFolder, row.targetFile)) return 0;
     }
     return 1;

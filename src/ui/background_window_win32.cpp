@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "catalogue/setup_state.h"
+#include "product/product.h"
 #include "ui/background_picture.h"
 #include "ui/background_window.h"
 #include "ui/background_window_win32.h"
@@ -83,7 +84,7 @@ void DrawSquareWave(DcOwner& dc, const os::Rect& area) {
 // next paint.
 void DrawTitle(DcOwner& dc) {
     char text[64];
-    std::snprintf(text, sizeof text, "Velmora %s", State().versionText);
+    std::snprintf(text, sizeof text, "%s %s", product::kName, State().versionText);
     const HDC h = dc.handle();
     SelectObject(h, titleFont);
     SetBkMode(h, TRANSPARENT);
@@ -173,7 +174,7 @@ void CreateBackgroundWindow() {
     RegisterClassA(&windowClass);
 
     char title[260];
-    std::snprintf(title, sizeof title, "Velmora %s Install", State().versionText);
+    std::snprintf(title, sizeof title, "%s %s Install", product::kName, State().versionText);
     HWND window = CreateWindowExA(0, kClassName, title, WS_POPUP | WS_MAXIMIZE, 0, 0, width, height,
                                   nullptr, nullptr, Instance(), nullptr);
     State().backgroundWindow = window;

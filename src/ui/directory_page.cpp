@@ -8,13 +8,15 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 
 namespace vl {
 namespace {
 
-constexpr char kProductFolder[] = "Velmora";
+// A browsed folder gets a folder of the product's name.
+constexpr auto& kProductFolder = product::kName;
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

@@ -3,6 +3,7 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "system/installation_run.h"
 #include "ui/install_progress.h"
@@ -60,7 +61,7 @@ std::intptr_t InstallingProc(os::WindowHandle dialog, std::uint32_t message, std
             if (CommandId(wParam) != kPageLeave) return 0;
             // The run notices the request at its next progress call; the dialog stays up.
             if (windows.messageBox(dialog,
-                                   "The Velmora setup is not complete.\n"
+                                   "The " VL_PRODUCT_NAME " setup is not complete.\n"
                                    "Are you sure you want to cancel the setup process?",
                                    state.caption, os::kMbYesNo) == os::kIdYes)
                 state.cancelRequested = 1;

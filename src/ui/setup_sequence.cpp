@@ -7,6 +7,7 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 #include "runtime/windows_version.h"
@@ -18,10 +19,6 @@
 namespace vl {
 namespace {
 
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 21;
-
-constexpr char kInstallDirValue[] = "InstallDir";
 
 bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -49,7 +46,8 @@ void TakeStoredFolder() {
     char stored[kPathBufferSize];
     std::uint32_t type = 0;
     std::uint32_t size = sizeof stored;
-    if (registry.queryValue(key, kInstallDirValue, type, stored, size) == os::kErrorSuccess &&
+    if (registry.queryValue(key, product::kInstallDirValue, type, stored, size) ==
+            os::kErrorSuccess &&
         type == os::kRegSz) {
         // A stored string need not carry its terminator.
         stored[kPathBufferSize - 1] = '\0';
@@ -62,7 +60,8 @@ void TakeStoredFolder() {
 void ShowClosingMessages(int completed) {
     SetupState& state = State();
     ShowMessage(state.backgroundWindow,
-                completed ? "Don't forget to visit Velmora home page\n"
+                completed ? "Don't forget to visit " VL_PRODUCT_NAME
+                            " home page\n"
                             "for lots of patches and additional info."
                           : "Installation was not complete",
                 os::kMbOk);
@@ -139,9 +138,9 @@ void RecordProgramFacts(os::ModuleHandle instance) {
     SetupState& state = State();
     state.uiThreadId = os::process().currentThreadId();
     state.instance = instance;
-    std::snprintf(state.versionText, sizeof state.versionText, "%d.%02d", kVersionMajor,
-                  kVersionMinor);
-    std::snprintf(state.caption, sizeof state.caption, "Velmora %s Install", state.versionText);
+    std::snprintf(state.versionText, sizeof state.versionText, "%s", product::kVersionText);
+    std::snprintf(state.caption, sizeof state.caption, "%s %s Install", product::kName,
+                  state.versionText);
 }
 
 void RunSetupUnderCom() {

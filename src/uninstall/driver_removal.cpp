@@ -5,6 +5,7 @@
 
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/windows_version.h"
 #include "system/pipe_driver.h"
 #include "system/pipe_driver_names.h"
@@ -46,10 +47,14 @@ bool RemoveDriverSlots(const char* driverName, UninstallReport& report) {
     return allGone;
 }
 
-// 95/98/Me family: the "MIDIVelmora" line; true when it is gone.
+// 95/98/Me family: the product's line; true when it is gone.
 bool RemoveSystemIniEntry(UninstallReport& report) {
-    if (os::profiles().writeString("drivers", "MIDIVelmora", nullptr, "system.ini")) return true;
-    report.notRemoved("the MIDIVelmora entry of system.ini", nullptr);
+    if (os::profiles().writeString("drivers", product::kPipeDriverProfileKey, nullptr,
+                                   "system.ini"))
+        return true;
+    char item[96];
+    std::snprintf(item, sizeof item, "the %s entry of system.ini", product::kPipeDriverProfileKey);
+    report.notRemoved(item, nullptr);
     return false;
 }
 
@@ -120,7 +125,7 @@ void RemoveDriverEntries(bool nt, const char* driverName, const char* driverPath
         if (countGone) FinishSharedKey(hklm, kSharedDllsKey, report);
         if (lineGone) FinishSharedSection("drivers", "system.ini", report);
     }
-    RemoveRegistryValue(hklm, kProductKey, "VemoPipe", report);
+    RemoveRegistryValue(hklm, kProductKey, product::kPipeDriverValue, report);
 }
 
 }  // namespace
@@ -150,7 +155,8 @@ DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
     if (!PipeDriverSource(folder, source) || !plan.removesFile(source))
         return DriverRemoval::kNotOurs;
     PathBuffer driverName;
-    if (!ReadRegistryText(os::kHkeyLocalMachine, kProductKey, "VemoPipe", driverName))
+    if (!ReadRegistryText(os::kHkeyLocalMachine, kProductKey, product::kPipeDriverValue,
+                          driverName))
         return DriverRemoval::kNotOurs;
     if (!IsPipeDriverName(driverName, nt)) {
         report.notRemoved("the Vemo Pipe driver", "its entry names an unknown file");

@@ -1,13 +1,14 @@
 #include "uninstall/installation.h"
 
 #include "platform/platform.h"
+#include "product/product.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/path_spelling.h"
 
 namespace vl {
 namespace {
 
-constexpr char kLogName[] = "_vlunins.dat";
+constexpr const char* kLogName = product::kUninstallLogFile;
 
 bool ReadFacts(const char* path, os::ItemFacts& out) {
     os::Files& files = os::files();

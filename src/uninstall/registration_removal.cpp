@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/windows_version.h"
 #include "system/created_keys.h"
 #include "system/registry_key.h"
@@ -56,25 +57,31 @@ void RemoveProductKey(os::RegKey root, UninstallReport& report) {
 
 bool RegisteredElsewhere(const char* program) {
     PathBuffer registered;
-    return ReadRegistryText(UninstallRoot(), kUninstallKey, "UninstallString", registered) &&
+    return ReadRegistryText(UninstallRoot(), kUninstallKey, kUninstallStringValue, registered) &&
            !NamesPath(registered, program);
 }
 
 void RemoveRegistration(const char* folder, const char* program, UninstallReport& report) {
     const os::RegKey root = UninstallRoot();
     if (!RegisteredElsewhere(program)) {
-        RemoveValuesAndKey(root, kUninstallKey, {"UninstallString", "DisplayName"}, report);
+        RemoveValuesAndKey(
+            root, kUninstallKey,
+            {kUninstallStringValue, kDisplayNameValue, kDisplayVersionValue, kPublisherValue,
+             kDisplayIconValue, kInstallLocationValue, kEstimatedSizeValue, kUrlInfoAboutValue,
+             kNoModifyValue, kNoRepairValue},
+            report);
     }
 
     PathBuffer work;
-    const bool workJoined = JoinToFolder(work, folder, "Work");
-    if (workJoined && ValueNames(os::kHkeyCurrentUser, kProductKey, "WorkDir", work))
-        RemoveRegistryValue(os::kHkeyCurrentUser, kProductKey, "WorkDir", report);
-    if (ValueNames(os::kHkeyCurrentUser, kProductKey, "InstallDir", folder))
-        RemoveRegistryValue(os::kHkeyCurrentUser, kProductKey, "InstallDir", report);
+    const bool workJoined = JoinToFolder(work, folder, product::kWorkFolder);
+    const os::RegKey hkcu = os::kHkeyCurrentUser;
+    if (workJoined && ValueNames(hkcu, kProductKey, product::kWorkDirValue, work))
+        RemoveRegistryValue(hkcu, kProductKey, product::kWorkDirValue, report);
+    if (ValueNames(hkcu, kProductKey, product::kInstallDirValue, folder))
+        RemoveRegistryValue(hkcu, kProductKey, product::kInstallDirValue, report);
 
     PathBuffer vl;
-    if (JoinToFolder(vl, folder, "vl.exe") &&
+    if (JoinToFolder(vl, folder, product::kProgramFile) &&
         ValueNames(os::kHkeyLocalMachine, kAppPathKey, nullptr, vl)) {
         RemoveValuesAndKey(os::kHkeyLocalMachine, kAppPathKey, {nullptr, "Path"}, report);
     }

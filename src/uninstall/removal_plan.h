@@ -18,13 +18,14 @@
 #include <cstdint>
 
 #include "install/uninstall_log.h"
+#include "product/product.h"
 #include "runtime/grow_array.h"
 #include "runtime/paths.h"
 
 namespace vl {
 
 // The full report that the uninstaller leaves beside the log it keeps for another run.
-constexpr char kReportName[] = "_vlunins.txt";
+constexpr const char* kReportName = product::kUninstallReportFile;
 
 struct RemovalStep {
     std::int32_t kind;   // UninstallLog::kFile or UninstallLog::kFolder

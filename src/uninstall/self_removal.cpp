@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/windows_version.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/file_removal.h"
@@ -13,7 +14,7 @@ namespace vl {
 namespace {
 
 constexpr char kFinishSwitch[] = "/finish";
-constexpr char kProgramName[] = "_vlunins.exe";
+constexpr const char* kProgramName = product::kUninstallerFile;
 
 // The first process ends right after it started the finisher; a minute covers a system that
 // is busy. The file may stay locked for a moment after the process ended (a scanner looking at

@@ -1,28 +1,26 @@
 #include "uninstall/shortcut_removal.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
+#include "product/product.h"
 #include "system/shortcuts.h"
 #include "uninstall/file_removal.h"
 
 namespace vl {
-namespace {
-
-// The link files the setup creates, with or without the program component.
-constexpr const char* kLinkFiles[] = {
-    "Velmora.lnk",         "Velmora Help.lnk",      "Velmora Home Page.lnk",
-    "Velmora License.lnk", "Uninstall Velmora.lnk",
-};
-
-}  // namespace
 
 void RemoveStartMenuItems(UninstallReport& report) {
     PathBuffer folder;
-    if (!GetProgramsFolder(folder) || !AppendPathComponent(folder, "Velmora")) {
-        report.notRemoved("the Start menu folder Velmora", nullptr);
+    if (!GetProgramsFolder(folder) || !AppendPathComponent(folder, product::kStartMenuFolder)) {
+        char item[96];
+        std::snprintf(item, sizeof item, "the Start menu folder %s", product::kStartMenuFolder);
+        report.notRemoved(item, nullptr);
         return;
     }
     os::Files& files = os::files();
-    for (const char* name : kLinkFiles) {
+    // Every link the setup may have made, with or without the program component.
+    for (const product::Shortcut& shortcut : product::kShortcuts) {
+        const char* name = shortcut.linkFile;
         PathBuffer link;
         CopyPath(link, folder);
         if (!AppendPathComponent(link, name)) {

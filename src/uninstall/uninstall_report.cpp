@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "product/product.h"
 #include "uninstall/uninstall_result.h"
 
 namespace vl {
@@ -30,12 +31,12 @@ constexpr Heading kHeadings[] = {
     {"These items could not be removed:", "Could not be removed"},
     {"These items are in use. They will be removed when Windows starts again:",
      "In use, removed at the next start of Windows"},
-    {"These files and folders in the Velmora folder are not part of Velmora. They were kept, "
-     "with the folders that hold them:",
-     "Not part of Velmora, kept in the Velmora folder"},
-    {"The uninstall information also names these items, which are not part of Velmora. They "
-     "were left alone:",
-     "Not part of Velmora, left alone"},
+    {"These files and folders in the " VL_PRODUCT_NAME " folder are not part of " VL_PRODUCT_NAME
+     ". They were kept, with the folders that hold them:",
+     "Not part of " VL_PRODUCT_NAME ", kept in the " VL_PRODUCT_NAME " folder"},
+    {"The uninstall information also names these items, which are not part of " VL_PRODUCT_NAME
+     ". They were left alone:",
+     "Not part of " VL_PRODUCT_NAME ", left alone"},
 };
 
 }  // namespace
@@ -91,9 +92,10 @@ void UninstallReport::format(char* out, std::size_t size, const char* fullReport
     for (const List& g : groups_)
         anything = anything || g.total() > 0;
     std::size_t used = Append(out, size, 0, "%s",
-                              anything ? "Velmora was removed from your computer, except for what "
-                                         "is named below.\n"
-                                       : "Velmora was removed from your computer.\n");
+                              anything ? VL_PRODUCT_NAME
+                                  " was removed from your computer, except "
+                                  "for what is named below.\n"
+                                       : VL_PRODUCT_NAME " was removed from your computer.\n");
     for (int k = 0; k < kGroupCount; ++k) {
         const List& g = groups_[k];
         if (g.total() == 0) continue;
@@ -123,7 +125,7 @@ int UninstallReport::writeFull(const char* path) const {
         const std::size_t n = std::strlen(text);
         written = written && out->write(text, n) == n;
     };
-    put("Velmora: what the uninstaller left\r\n");
+    put(VL_PRODUCT_NAME ": what the uninstaller left\r\n");
     for (int k = 0; k < kGroupCount; ++k) {
         const List& g = groups_[k];
         if (g.total() == 0) continue;

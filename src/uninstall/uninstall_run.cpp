@@ -7,6 +7,7 @@
 #include "dialogs/common_dialog.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/windows_version.h"
 #include "system/restart.h"
 #include "uninstall/contained_path.h"
@@ -65,7 +66,7 @@ const char* WriteFullReport(const UninstallReport& report, const Installation& a
     } else {
         const std::uint32_t n = os::files().temporaryFolder(path, kPathBufferSize);
         if (n == 0 || n > kPathBufferSize - 1 ||
-            !AppendPathComponent(path, "Velmora uninstall report.txt"))
+            !AppendPathComponent(path, VL_PRODUCT_NAME " uninstall report.txt"))
             return nullptr;
     }
     return report.writeFull(path) ? path : nullptr;
@@ -74,7 +75,8 @@ const char* WriteFullReport(const UninstallReport& report, const Installation& a
 void TellNoLog(const Installation& at) {
     char text[600];
     std::snprintf(text, sizeof text,
-                  "The uninstall information of Velmora (%s) is missing or damaged.\n"
+                  "The uninstall information of " VL_PRODUCT_NAME
+                  " (%s) is missing or damaged.\n"
                   "Nothing was removed.",
                   at.logFile);
     Tell(nullptr, text);
@@ -89,8 +91,9 @@ bool AskToRemove() {
 
 void PrepareUninstallerState() {
     SetupState& state = State();
-    std::snprintf(state.versionText, sizeof state.versionText, "2.21");
-    std::snprintf(state.caption, sizeof state.caption, "Velmora %s Uninstall", state.versionText);
+    std::snprintf(state.versionText, sizeof state.versionText, "%s", product::kVersionText);
+    std::snprintf(state.caption, sizeof state.caption, "%s %s Uninstall", product::kName,
+                  state.versionText);
 }
 
 int UninstallerMain(const char* arguments) {
@@ -102,8 +105,8 @@ int UninstallerMain(const char* arguments) {
 int RunUninstall() {
     Installation at;
     if (!LocateProgram(at)) {
-        Tell(nullptr,
-             "The Velmora uninstall program cannot find its own folder.\nNothing was removed.");
+        Tell(nullptr, "The " VL_PRODUCT_NAME
+                      " uninstall program cannot find its own folder.\nNothing was removed.");
         return kUninstallNoLog;
     }
     UninstallLog& log = TheUninstallLog();
@@ -124,7 +127,8 @@ int RunUninstall() {
     const int planned = plan.build(log, at.folder, at.logFile, at.program);
     log.clear();
     if (!planned) {
-        Tell(nullptr, "There is not enough memory to remove Velmora.\nNothing was removed.");
+        Tell(nullptr,
+             "There is not enough memory to remove " VL_PRODUCT_NAME ".\nNothing was removed.");
         return kUninstallIncomplete;
     }
 

@@ -471,6 +471,29 @@ e2e_reg_value() { # KEY NAME: the data of a value, empty when missing
         E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; exit }'
 }
 
+e2e_reg_typed() { # KEY NAME: "TYPE|DATA" of a value, empty when missing
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { type = $2; sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print type "|" $0; exit }'
+}
+
+e2e_expect_reg_typed() { # KEY NAME TYPE DATA (a REG_DWORD as reg prints it: 0x1)
+    local actual
+    actual=$(e2e_reg_typed "$1" "$2")
+    [ "$actual" = "$3|$4" ] || fail "$1\\$2 is '$actual', not '$3|$4'"
+}
+
+# The kilobytes the installed packages take in whole 32768-byte clusters per file, as the
+# Customize page counts them: every package of the listing but the one skipped.
+e2e_estimated_kilobytes() {
+    local skip=$1 kind id a bytes=0 size
+    while IFS=$'\t' read -r kind id a _; do
+        [ "$kind" = file ] && [ "$id" != "$skip" ] || continue
+        size=$(stat -c %s "$E2E_FILES/$a")
+        bytes=$((bytes + (size + 32767) / 32768 * 32768))
+    done <"$E2E_LISTING"
+    echo $(((bytes + 1023) / 1024))
+}
+
 e2e_reg_default() { # KEY: its default value
     wine reg query "$1" /ve 2>/dev/null | tr -d '\r' |
         awk '/REG_SZ/ { sub(/^.*REG_SZ[ \t]+/, ""); print; exit }'
@@ -544,6 +567,18 @@ e2e_verify_install() {
     if [ "$family" = nt ]; then uninstall="HKCU\\$uninstall"; else uninstall="HKLM\\$uninstall"; fi
     e2e_expect_reg "$uninstall" DisplayName Velmora
     e2e_expect_reg "$uninstall" UninstallString "$folder\\_vlunins.exe"
+    # What the list of programs shows, with the types it reads them as.
+    local home_page
+    home_page=$(sed -n 's/^URL=//p' "$E2E_FILES/product/Velmora Home Page.url" | tr -d '\r')
+    e2e_expect_reg_typed "$uninstall" DisplayVersion REG_SZ 2.21
+    e2e_expect_reg_typed "$uninstall" Publisher REG_SZ Kestrin
+    e2e_expect_reg_typed "$uninstall" DisplayIcon REG_SZ "$folder\\vl.exe"
+    e2e_expect_reg_typed "$uninstall" InstallLocation REG_SZ "$folder"
+    e2e_expect_reg_typed "$uninstall" EstimatedSize REG_DWORD \
+        "$(printf '0x%x' "$(e2e_estimated_kilobytes "$skip")")"
+    e2e_expect_reg_typed "$uninstall" URLInfoAbout REG_SZ "$home_page"
+    e2e_expect_reg_typed "$uninstall" NoModify REG_DWORD 0x1
+    e2e_expect_reg_typed "$uninstall" NoRepair REG_DWORD 0x1
     e2e_expect_reg 'HKCU\SOFTWARE\Kestrin\Velmora' InstallDir "$folder"
     e2e_expect_reg 'HKCU\SOFTWARE\Kestrin\Velmora' WorkDir "$folder\\Work"
     local app='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'

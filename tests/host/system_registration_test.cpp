@@ -1,8 +1,10 @@
 // The uninstall entry, the product key and the application path entry.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/component_catalogue.h"
 #include "support/expected_keys.h"
 #include "support/fake_test.h"
 #include "system/registration.h"
@@ -39,7 +41,23 @@ class RegistrationTest : public FakeTest {
         EXPECT_TRUE(!v->data.empty() && v->data.back() == '\0') << name;
         return v->data.substr(0, v->data.size() - 1);
     }
+    // The number as stored: REG_DWORD, four bytes.
+    std::optional<std::uint32_t> number(os::RegKey root, const char* key, const std::string& name) {
+        auto v = fake.registry.value(root, key, name);
+        if (!v) return std::nullopt;
+        EXPECT_EQ(v->type, os::kRegDword) << name;
+        if (v->data.size() != 4) {
+            ADD_FAILURE() << name << " holds " << v->data.size() << " bytes";
+            return std::nullopt;
+        }
+        std::uint32_t n = 0;
+        std::memcpy(&n, v->data.data(), 4);
+        return n;
+    }
 };
+
+// Beside DisplayName and UninstallString, the values the system's list of programs shows.
+constexpr int kProgramListValues = 8;
 
 TEST_F(RegistrationTest, EveryValueIsWrittenInOrderOnTheNtFamily) {
     EXPECT_EQ(RegisterProduct(), 1);
@@ -55,11 +73,69 @@ TEST_F(RegistrationTest, EveryValueIsWrittenInOrderOnTheNtFamily) {
 
     EXPECT_EQ(fake.faults.arguments("createKey"),
               (std::vector<std::string>{kUninstall, kProduct, kAppPath}));
-    EXPECT_EQ(fake.faults.arguments("setValue"),
-              (std::vector<std::string>{"DisplayName", "UninstallString", "InstallDir", "WorkDir",
-                                        "", "Path"}));
+    EXPECT_EQ(
+        fake.faults.arguments("setValue"),
+        (std::vector<std::string>{"DisplayName", "UninstallString", "DisplayVersion", "Publisher",
+                                  "DisplayIcon", "InstallLocation", "EstimatedSize", "URLInfoAbout",
+                                  "NoModify", "NoRepair", "InstallDir", "WorkDir", "", "Path"}));
     EXPECT_EQ(fake.registry.openKeyCount(), 0);
     EXPECT_TRUE(fake.windows.boxes.empty());
+}
+
+TEST_F(RegistrationTest, TheUninstallEntryShowsVersionPublisherIconFolderSizeAndHomePage) {
+    // Disk totals per component, in catalogue order: the entry gives their sum in whole KB.
+    const std::int32_t clusters[kComponentCount] = {3 * 32768, 32768, 2 * 32768, 32768,
+                                                    32768,     32768, 32768 + 1};
+    for (int k = 0; k < kComponentCount; ++k)
+        SizesOf(k).clusterBytes = clusters[k];
+    for (bool ntFamily : {true, false}) {
+        SCOPED_TRACE(ntFamily ? "NT" : "9x");
+        if (!ntFamily) fake.process.set9xFamily();
+        const os::RegKey root = ntFamily ? os::kHkeyCurrentUser : os::kHkeyLocalMachine;
+        EXPECT_EQ(RegisterProduct(), 1);
+        EXPECT_EQ(text(root, kUninstall, "DisplayVersion"), "2.21");
+        EXPECT_EQ(text(root, kUninstall, "Publisher"), "Kestrin");
+        EXPECT_EQ(text(root, kUninstall, "DisplayIcon"), "D:\\Apps\\Velmora\\vl.exe");
+        EXPECT_EQ(text(root, kUninstall, "InstallLocation"), "D:\\Apps\\Velmora");
+        EXPECT_EQ(text(root, kUninstall, "URLInfoAbout"), "http://www.kestrin.example/velmora/");
+        EXPECT_EQ(number(root, kUninstall, "EstimatedSize"), 10u * 32 + 1);
+        EXPECT_EQ(number(root, kUninstall, "NoModify"), 1u);
+        EXPECT_EQ(number(root, kUninstall, "NoRepair"), 1u);
+        EXPECT_EQ(fake.registry.values(root, kUninstall).size(), 2u + kProgramListValues);
+    }
+}
+
+TEST_F(RegistrationTest, TheEstimatedSizeCountsTheChosenComponentsAsTheCustomizePageDoes) {
+    struct Case {
+        const char* what;
+        std::vector<int> chosen;  // among 0 to 5
+        std::uint32_t kilobytes;
+    } cases[] = {
+        // Component k takes k + 1 KB and 1 byte; the always-installed files 7 KB.
+        // The six stray bytes make one more kilobyte, rounded up.
+        {"everything", {0, 1, 2, 3, 4, 5}, (1 + 2 + 3 + 4 + 5 + 6 + 7) + 1},
+        {"the program alone, with the always-installed files", {0}, 1 + 7 + 1},
+        {"the examples alone", {4}, 5 + 7 + 1},
+        {"nothing: the always-installed files do not count", {}, 0},
+    };
+    for (int k = 0; k < kComponentCount; ++k)
+        SizesOf(k).clusterBytes = (k + 1) * 1024 + (k < kOptionalComponentCount ? 1 : 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int k = 0; k < kOptionalComponentCount; ++k)
+            State().selected[k] = 0;
+        for (int k : c.chosen)
+            State().selected[k] = 1;
+        RegisterProduct();
+        EXPECT_EQ(number(os::kHkeyCurrentUser, kUninstall, "EstimatedSize"), c.kilobytes);
+    }
+}
+
+TEST_F(RegistrationTest, WithoutTheProgramTheUninstallerGivesTheEntryItsIcon) {
+    State().selected[kProgramComponent] = 0;
+    EXPECT_EQ(RegisterProduct(), 0);
+    EXPECT_EQ(text(os::kHkeyCurrentUser, kUninstall, "DisplayIcon"),
+              "D:\\Apps\\Velmora\\_vlunins.exe");
 }
 
 TEST_F(RegistrationTest, The9xFamilyListsTheUninstallerForTheMachine) {
@@ -120,7 +196,9 @@ TEST_F(RegistrationTest, AKeyThatFailsSkipsOnlyItsOwnValues) {
                                     os::kHkeyLocalMachine};
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(platform.registry.values(roots[k], keys[k]).size(),
-                      k + 1 == failing ? 0u : 2u)
+                      k + 1 == failing ? 0u
+                      : k == 0         ? 2u + kProgramListValues
+                                       : 2u)
                 << keys[k];
         EXPECT_TRUE(platform.windows.boxes.empty());
         EXPECT_EQ(platform.registry.openKeyCount(), 0);
@@ -132,23 +210,25 @@ TEST_F(RegistrationTest, AUserWithoutRightsToTheMachineKeysStillGetsTheUserKeys)
     fake.registry.protect(os::kHkeyLocalMachine,
                           "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths");
     EXPECT_EQ(RegisterProduct(), 0);
-    EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kUninstall).size(), 2u);
+    EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kUninstall).size(),
+              2u + kProgramListValues);
     EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kProduct).size(), 2u);
     EXPECT_FALSE(fake.registry.keyExists(os::kHkeyLocalMachine, kAppPath));
 }
 
 TEST_F(RegistrationTest, AFailedValueIsSkippedAndTheNextIsStillWritten) {
-    for (int failing = 1; failing <= 6; ++failing) {
+    const int values = 6 + kProgramListValues;
+    for (int failing = 1; failing <= values; ++failing) {
         SCOPED_TRACE(failing);
         os::fake::FakePlatform platform;
         GiveTheSharedKeys(platform);
         platform.faults.failNth("setValue", failing, os::kErrorAccessDenied);
         EXPECT_EQ(RegisterProduct(), 0);
-        EXPECT_EQ(platform.faults.callCount("setValue"), 6);
+        EXPECT_EQ(platform.faults.callCount("setValue"), values);
         EXPECT_EQ(platform.registry.values(os::kHkeyCurrentUser, kUninstall).size() +
                       platform.registry.values(os::kHkeyCurrentUser, kProduct).size() +
                       platform.registry.values(os::kHkeyLocalMachine, kAppPath).size(),
-                  5u);
+                  static_cast<std::size_t>(values - 1));
     }
 }
 

@@ -12,7 +12,8 @@ keys=$work/keys
 a=$work/a/build
 b=$work/b/elsewhere/build
 commit=$(cat "$work/commit")
-url=$(sed -n 's/^URL=//p' "$work/a/src/payload/text/Velmora Home Page.url" | tr -d '\r')
+# The home page the installed shortcut opens, as the build wrote it from the product's description.
+url=$(sed -n 's/^URL=//p' "$a/payload/files/product/Velmora Home Page.url" | tr -d '\r')
 check=$work/check
 rm -rf "$check"
 mkdir -p "$check"
