@@ -5,8 +5,8 @@ namespace {
 
 std::uint32_t Entry(ItemLookup::Kind kind, std::uint32_t first, std::uint32_t second,
                     std::int32_t firstLength, std::int32_t totalLength) {
-    return first | second << 8 | static_cast<std::uint32_t>(firstLength) << 16 |
-           static_cast<std::uint32_t>(totalLength) << 21 | static_cast<std::uint32_t>(kind) << 26;
+    return static_cast<std::uint32_t>(totalLength) | static_cast<std::uint32_t>(firstLength) << 5 |
+           first << 10 | second << 18 | static_cast<std::uint32_t>(kind) << 26;
 }
 
 // The literal whose codeword the low `valid` bits of bits hold, with its length; -1 when those

@@ -18,11 +18,12 @@ struct ItemLookup {
     static constexpr std::int32_t kEntries = std::int32_t{1} << kItemBits;
     enum Kind : std::uint32_t { kLongLiteral = 0, kOneLiteral = 1, kTwoLiterals = 2, kMatch = 3 };
 
+    // The length that is always consumed sits in the low bits, where a shift takes it at once.
     static Kind kind(std::uint32_t entry) { return static_cast<Kind>(entry >> 26); }
-    static std::uint8_t firstSymbol(std::uint32_t entry) { return entry & 0xFF; }
-    static std::uint8_t secondSymbol(std::uint32_t entry) { return (entry >> 8) & 0xFF; }
-    static std::int32_t firstLength(std::uint32_t entry) { return (entry >> 16) & 0x1F; }
-    static std::int32_t totalLength(std::uint32_t entry) { return (entry >> 21) & 0x1F; }
+    static std::int32_t totalLength(std::uint32_t entry) { return entry & 0x1F; }
+    static std::int32_t firstLength(std::uint32_t entry) { return (entry >> 5) & 0x1F; }
+    static std::uint8_t firstSymbol(std::uint32_t entry) { return (entry >> 10) & 0xFF; }
+    static std::uint8_t secondSymbol(std::uint32_t entry) { return (entry >> 18) & 0xFF; }
 
     // Fills kEntries entries from the literal table's lookup (the table must be lookupReady).
     static void make(const CodeTree& literals, std::uint32_t* entries);
