@@ -1,9 +1,11 @@
 // Sizes and speeds of the package format against gzip -9 (zlib) and xz -9 (liblzma) on the same
 // inputs, in the same run. Not a test: it prints a table.
 //
-//   vl_bench [FILE...]    the fixed corpus, then each named file as one more input; a named
-//                         folder is one input, its files one after another in name order (the
-//                         Win32 build's payload/files is the product's payload)
+//   vl_bench [--export DIR] [FILE...]
+//       the fixed corpus, then each named file as one more input; a named folder is one input,
+//       its files one after another in name order (the Win32 build's payload/files is the
+//       product's payload). --export also writes the inputs and their streams into DIR, where
+//       the Win32 build's decode_bench.exe reads them under Wine.
 #include <lzma.h>
 #include <zlib.h>
 
@@ -11,14 +13,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "bench/decode_sink.h"
 #include "package/bit_sink.h"
 #include "package/bit_source.h"
 #include "package/crc32.h"
@@ -31,7 +35,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = vl::bench::Bytes;
 using Clock = std::chrono::steady_clock;
 
 struct Input {
@@ -64,23 +68,6 @@ Bytes ReadInput(const std::string& path) {
     return all;
 }
 
-// The best time of a few rounds, each repeating the work for at least a fifth of a second.
-double SecondsPerRun(const std::function<void()>& work) {
-    double best = 1e30;
-    for (int round = 0; round < 3; ++round) {
-        int runs = 0;
-        const auto start = Clock::now();
-        double elapsed = 0;
-        do {
-            work();
-            ++runs;
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        } while (elapsed < 0.2);
-        best = std::min(best, elapsed / runs);
-    }
-    return best;
-}
-
 // The package as the setup carries it: one file entry, then the stream.
 struct Packed {
     Bytes stream;
@@ -95,31 +82,9 @@ Packed Pack(const Bytes& data, vl::pack::PackMode mode) {
     return p;
 }
 
-// gzip -9; with windowBits 13, the same with the package format's 8 KB window.
-Bytes Gzip(const Bytes& data, int windowBits = 15) {
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, windowBits + 16, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, data.size()) + 64);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 Bytes Gunzip(const Bytes& packed, std::size_t size) {
     Bytes out(size);
-    z_stream z{};
-    inflateInit2(&z, 15 + 16);
-    z.next_in = const_cast<Bytef*>(packed.data());
-    z.avail_in = static_cast<uInt>(packed.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::fprintf(stderr, "vl_bench: inflate failed\n");
-    inflateEnd(&z);
+    if (!vl::bench::Gunzip(packed, out)) std::fprintf(stderr, "vl_bench: inflate failed\n");
     return out;
 }
 
@@ -142,41 +107,46 @@ Bytes Unxz(const Bytes& packed, std::size_t size) {
     return out;
 }
 
-// What the setup's sinks do with each byte: store it and fold it into the file's checksum.
-class ChecksummingSink final : public vl::PackedBitSink {
-  public:
-    explicit ChecksummingSink(std::uint8_t* out) : cursor_(out), table_(vl::Crc32::table()) {}
-    void flushByte() override {
-        if (bitsHeld == 0) return;
-        *cursor_++ = static_cast<std::uint8_t>(byteBuilt);
-        crc_ = (crc_ << 8) ^ table_[(crc_ >> 24) ^ (byteBuilt & 0xFF)];
-        byteBuilt = 0;
-        bitsHeld = 0;
-    }
-    std::uint32_t checksum() const { return ~crc_; }
+enum class Loop { kFast, kPlain, kFastWithoutProgress };
 
-  private:
-    std::uint8_t* cursor_;
-    const std::uint32_t* table_;
-    std::uint32_t crc_ = vl::Crc32::kInitial;
-};
-
-// Called after half of all symbols, as the setup's progress function is.
-int GoOn(double) {
-    return 1;
-}
-
-Bytes Decode(const Bytes& stream, std::size_t size, bool fast) {
+Bytes Decode(const Bytes& stream, std::size_t size, Loop loop) {
     Bytes out(size + 1);
     vl::MemoryBitSource source(stream.data(), stream.data() + stream.size());
     vl::LzDecoder decoder(8, 13);
-    ChecksummingSink sink(out.data());
-    const int ok =
-        fast ? decoder.decode(source, sink, GoOn) : decoder.decodePlain(source, sink, GoOn);
+    vl::bench::ChecksummingSink sink(out.data());
+    const int ok = loop == Loop::kPlain  ? decoder.decodePlain(source, sink, vl::bench::GoOn)
+                   : loop == Loop::kFast ? decoder.decode(source, sink, vl::bench::GoOn)
+                                         : decoder.decode(source, sink, nullptr);
     sink.flushByte();
     if (!ok) std::fprintf(stderr, "vl_bench: the package decoder failed\n");
     out.resize(size);
     return out;
+}
+
+void WriteFile(const std::string& path, const Bytes& data) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
+    if (!out) {
+        std::fprintf(stderr, "vl_bench: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+// Each input as NAME.raw and its default stream as NAME.vl, and their names in order in
+// inputs.txt (spaces become dashes).
+template <typename Rows>
+void Export(const std::string& folder, const std::vector<Input>& inputs, const Rows& rows) {
+    std::filesystem::create_directories(folder);
+    std::string names;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::string name = inputs[i].name;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        WriteFile(folder + "/" + name + ".raw", inputs[i].data);
+        WriteFile(folder + "/" + name + ".vl", rows[i].best.stream);
+        names += name + "\n";
+    }
+    WriteFile(folder + "/inputs.txt", Bytes(names.begin(), names.end()));
 }
 
 double Megabytes(std::size_t bytes) {
@@ -188,6 +158,14 @@ double Megabytes(std::size_t bytes) {
 int main(int argc, char** argv) {
     vl::os::Install(vl::os::HostToolServices());
     vl::Crc32::ensureTable();
+
+    // --export DIR: the inputs and their streams as files, for the Win32 decode benchmark.
+    std::string exportDir;
+    if (argc >= 3 && std::string(argv[1]) == "--export") {
+        exportDir = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
 
     std::vector<Input> inputs;
     inputs.push_back({"text", ReadFile(VL_BENCH_CORPUS "/licences.txt")});
@@ -238,9 +216,9 @@ int main(int argc, char** argv) {
         const auto t2 = Clock::now();
         row.packFast = std::chrono::duration<double>(t1 - t0).count();
         row.packBest = std::chrono::duration<double>(t2 - t1).count();
-        row.gzip = Gzip(in.data);
+        row.gzip = vl::bench::Gzip(in.data);
         row.xz = Xz(in.data);
-        const std::size_t gzipSmallWindow = Gzip(in.data, 13).size();
+        const std::size_t gzipSmallWindow = vl::bench::Gzip(in.data, 13).size();
         std::printf("| %s | %zu | %zu | %zu | %zu | %zu | %.3f | %.3f | %.3f | %zu | %.3f |\n",
                     in.name.c_str(), in.data.size(), row.fast.packageSize, row.best.packageSize,
                     row.gzip.size(), row.xz.size(),
@@ -248,8 +226,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(row.best.packageSize) / row.gzip.size(),
                     static_cast<double>(row.best.packageSize) / row.xz.size(), gzipSmallWindow,
                     static_cast<double>(row.best.packageSize) / gzipSmallWindow);
-        if (Decode(row.best.stream, in.data.size(), true) != in.data ||
-            Decode(row.fast.stream, in.data.size(), true) != in.data ||
+        if (Decode(row.best.stream, in.data.size(), Loop::kFast) != in.data ||
+            Decode(row.fast.stream, in.data.size(), Loop::kFast) != in.data ||
             Gunzip(row.gzip, in.data.size()) != in.data ||
             Unxz(row.xz, in.data.size()) != in.data) {
             std::fprintf(stderr, "vl_bench: a round trip failed on %s\n", in.name.c_str());
@@ -263,18 +241,26 @@ int main(int argc, char** argv) {
         "byte, with a progress function)\n\n");
     std::printf(
         "| input | ours, fast loop | ours, plain loop | zlib inflate | xz | ours/xz | "
-        "ours/zlib |\n|---|---:|---:|---:|---:|---:|---:|\n");
+        "ours/zlib | fast loop without progress function | that/zlib |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const Bytes& data = inputs[i].data;
         const Row& row = rows[i];
-        const double fast = SecondsPerRun([&] { Decode(row.best.stream, data.size(), true); });
-        const double plain = SecondsPerRun([&] { Decode(row.best.stream, data.size(), false); });
-        const double gz = SecondsPerRun([&] { Gunzip(row.gzip, data.size()); });
-        const double xz = SecondsPerRun([&] { Unxz(row.xz, data.size()); });
+        const double fast =
+            vl::bench::SecondsPerRun([&] { Decode(row.best.stream, data.size(), Loop::kFast); });
+        const double plain =
+            vl::bench::SecondsPerRun([&] { Decode(row.best.stream, data.size(), Loop::kPlain); });
+        const double quiet = vl::bench::SecondsPerRun(
+            [&] { Decode(row.best.stream, data.size(), Loop::kFastWithoutProgress); });
+        const double gz = vl::bench::SecondsPerRun([&] { Gunzip(row.gzip, data.size()); });
+        const double xz = vl::bench::SecondsPerRun([&] { Unxz(row.xz, data.size()); });
         const double mb = Megabytes(data.size());
-        std::printf("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f |\n", inputs[i].name.c_str(),
-                    mb / fast, mb / plain, mb / gz, mb / xz, xz / fast, gz / fast);
+        std::printf("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f |\n",
+                    inputs[i].name.c_str(), mb / fast, mb / plain, mb / gz, mb / xz, xz / fast,
+                    gz / fast, mb / quiet, gz / quiet);
     }
+
+    if (!exportDir.empty()) Export(exportDir, inputs, rows);
 
     std::printf("\nPacking (MB/s of input, one run each)\n\n");
     std::printf("| input | vlpack fast | vlpack default |\n|---|---:|---:|\n");

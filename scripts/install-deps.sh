@@ -9,6 +9,8 @@ packages=(
     clang-format libcli11-dev libtomlplusplus-dev zlib1g-dev liblzma-dev gzip xz-utils file
     # Win32 build, and its signatures (osslsigncode, openssl for the tests' throwaway keys)
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools osslsigncode openssl git
+    # zlib for i686, the yardstick of the Win32 decoder benchmark
+    libz-mingw-w64-dev
     # Wine test bed, headless
     wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick
     # the check of the programs' manifests

@@ -19,8 +19,8 @@ os::FileTime TimeOf(const FileRecord& record) {
 
 }  // namespace
 
-FileSink::FileSink() {
-    State().writeFailed = 0;
+FileSink::FileSink() : state_(State()), files_(TheFileTable()) {
+    state_.writeFailed = 0;
 }
 
 FileSink::~FileSink() noexcept(false) {
@@ -37,7 +37,7 @@ void FileSink::flushByte() {
         // The current file, if any, has all its bytes: this one starts the next file.
         finishFile();
         createEmptyFiles();
-        if (!failed && fileIndex < TheFileTable().count) openFile();
+        if (!failed && fileIndex < files_.count) openFile();
         if (!currentFile) reportFailure();
     }
     if (currentFile) {
@@ -46,11 +46,49 @@ void FileSink::flushByte() {
         // The byte counts against its file whether or not it was stored: a file cut short must
         // not take the next file's bytes.
         --remaining;
-        ++State().progressBytes;
-        runningChecksum = Crc32::update(runningChecksum, byte);
+        ++state_.progressBytes;
+        runningChecksum = Crc32::update(crcTable_, runningChecksum, byte);
     }
     byteBuilt = 0;
     bitsHeld = 0;
+}
+
+void FileSink::putBytes(const std::uint8_t* bytes, std::int32_t n) {
+    if (n <= 0) return;
+    if (bitsHeld != 0 && bitsHeld != 8) {
+        PackedBitSink::putBytes(bytes, n);
+        return;
+    }
+    flushByte();  // the byte held, if any
+    const std::int32_t last = n - 1;
+    std::int32_t i = 0;
+    while (i < last) {
+        if (currentFile && remaining > 0) {
+            const std::int32_t left = last - i;
+            i += writeRun(bytes + i, remaining < left ? remaining : left);
+        } else {
+            // A file boundary, or no file to take the byte: the byte's own steps.
+            byteBuilt = bytes[i++];
+            bitsHeld = 8;
+            flushByte();
+        }
+    }
+    byteBuilt = bytes[last];
+    bitsHeld = 8;
+}
+
+// Up to n bytes that the open file owes, each stored as flushByte stores it; a failed write
+// ends the run after its byte, which counts like the others.
+std::int32_t FileSink::writeRun(const std::uint8_t* bytes, std::int32_t n) {
+    std::int32_t written = 0;
+    bool stored = true;
+    while (written < n && stored)
+        stored = currentFile->putByte(bytes[written++]);
+    remaining -= written;
+    state_.progressBytes += written;
+    runningChecksum = Crc32::updateRange(runningChecksum, bytes, written);
+    if (!stored) reportFailure();
+    return written;
 }
 
 bool FileSink::openFile() {
@@ -77,6 +115,7 @@ bool FileSink::openFile() {
     expectedChecksum = record.checksum;
     remaining = static_cast<std::int32_t>(record.size);
     Crc32::ensureTable();
+    crcTable_ = Crc32::table();
     runningChecksum = Crc32::kInitial;
     TheExtractionObserver().fileStarted(record.path);
     return true;

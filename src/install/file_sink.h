@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "catalogue/setup_state.h"
+#include "install/file_table.h"
 #include "package/bit_sink.h"
 #include "platform/file_stream.h"
 
@@ -24,6 +26,9 @@ class FileSink final : public PackedBitSink {
     FileSink& operator=(const FileSink&) = delete;
 
     void flushByte() override;
+    // The same as putByte for each byte in turn; a run within one file goes to it without the
+    // steps of a file boundary, and its checksum is folded in words.
+    void putBytes(const std::uint8_t* bytes, std::int32_t n) override;
     // Closes, times, logs and checks the open file, if any, and moves on to the next record.
     void finishFile();
     // Announces the sink's first failure (unless the user has confirmed Cancel) and sets
@@ -43,6 +48,12 @@ class FileSink final : public PackedBitSink {
   private:
     bool openFile();
     void createEmptyFiles();
+    std::int32_t writeRun(const std::uint8_t* bytes, std::int32_t n);
+
+    // What every byte reaches, looked up once.
+    SetupState& state_;
+    const FileTable& files_;
+    const std::uint32_t* crcTable_ = nullptr;  // once a file has been opened
 };
 
 }  // namespace vl

@@ -37,6 +37,11 @@ void PackedBitSink::putBitsLsbFirst(std::uint32_t value, std::int32_t n) {
     }
 }
 
+void PackedBitSink::putBytes(const std::uint8_t* bytes, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i)
+        putByte(bytes[i]);
+}
+
 // A concrete sink's flushByte must leave an empty byte behind.
 void PackedBitSink::misbehaved() {
     InternalError(kSourceFile, 535);

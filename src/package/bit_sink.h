@@ -29,11 +29,15 @@ class BitSink {
 // bitsHeld at 0.
 //
 // A whole byte put while no bits are held, or while a full byte waits, costs one flushByte call
-// and no per-bit work: that is how every byte of a package's contents arrives.
+// and no per-bit work: that is how every byte of a package's contents arrives. A run of whole
+// bytes may come through putBytes, which a sink can take faster than byte by byte.
 class PackedBitSink : public BitSink {
   public:
     void putBit(int bit) final;
     void putBitsLsbFirst(std::uint32_t value, std::int32_t n) final;
+    // The same as putByte for each of the n bytes in turn: all but the last are handed on, the
+    // last one is held.
+    virtual void putBytes(const std::uint8_t* bytes, std::int32_t n);
 
     // The same as putBitsLsbFirst(value, 8) for a value below 256.
     void putByte(std::uint32_t value) {

@@ -1,5 +1,6 @@
 #include "package/lz_decoder.h"
 
+#include "package/item_lookup.h"
 #include "runtime/internal_error.h"
 
 namespace vl {
@@ -9,6 +10,8 @@ LzDecoder::LzDecoder(std::int32_t s, std::int32_t w)
     if (w <= 6) InternalError(kSourceFile, 550);
     if (w > 24 || s < 1) InternalError(kSourceFile, 551);
     window.resize(windowSize());
+    output.resize(windowSize() + kOutputRun + kOutputSlack);
+    itemLookup.resize(ItemLookup::kEntries);
 }
 
 void LzDecoder::record(std::int32_t symbol) {

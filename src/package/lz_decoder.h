@@ -24,12 +24,16 @@ using ProgressFn = int (*)(double fraction);
 // put it into the sink as s bits (fewer for a last, partial symbol, which must fit), call the
 // progress function after every symbol whose index has bit 8 set, and stop once T bits are out.
 // Two loops run it. The plain loop follows those steps through the source's and the sink's
-// virtual operations. The fast loop serves a MemoryBitSource with s = 8: it reads the range
-// through a 64-bit bit buffer and decodes codewords through each table's lookup; whenever an
-// item could reach the end of the range, or would fail, it stands the source and the decoder on
-// that item's first bit and hands over to the plain loop, so that the end of the input and
-// every failure are met by the plain steps alone. Both give the same results, consume the same
-// bits and hand the sink the same bytes, with the same progress calls in between.
+// virtual operations. The fast loop serves a fresh decode from a MemoryBitSource with s = 8: it
+// reads the range through a bit buffer of the machine's word, takes the flag and short literal
+// codewords (often two literals) in one look and the other codewords through each table's
+// lookup, and decodes into a byte buffer behind the window's history, from which matches are
+// copied by words and the symbols that need no progress call between them reach the sink as
+// one run. Whenever an item could reach the end of the range, or would fail, it stands the
+// source and the decoder on that item's first bit and hands over to the plain loop, so that the
+// end of the input and every failure are met by the plain steps alone. Both give the same
+// results, consume the same bits and hand the sink the same bytes, with the same progress calls
+// in between.
 class LzDecoder {
   public:
     // Symbols of s bits (1 to 16; the setup uses 8), a window of 2^w symbols (w from 7 to 24; the
@@ -61,6 +65,15 @@ class LzDecoder {
     CodeTree literals;
     CodeTree distances;
     CodeTree lengths;
+    // The fast loop's memory, allocated with the rest: the output as bytes, the window's history
+    // first; and the first look at each item.
+    GrowArray<std::uint8_t> output;
+    GrowArray<std::uint32_t> itemLookup;
+
+    // Output bytes decoded between two slides of the history to the front of the buffer, and the
+    // room after them that a match copied by words may write into.
+    static constexpr std::int32_t kOutputRun = 32768;
+    static constexpr std::int32_t kOutputSlack = 128;
 
   private:
     struct Run {

@@ -1,51 +1,32 @@
 // The fast loop of the decoder: the same steps as the plain loop (lz_decoder.cpp) over a
 // MemoryBitSource with 8-bit symbols, without a virtual call per bit. It only runs items whose
 // every bit lies inside the range and which succeed; anything else is left to the plain loop.
+//
+// Items are decoded into the output buffer, where out[i] is the symbol at absolute position
+// base + i and the 2^w symbols before the newest one are always held. Three marks follow the
+// symbols through it: pos, the next to be decoded; put, the next to be put (recorded in the
+// window and counted against T, with the progress call after it where one is due); delivered,
+// the next to be handed to the sink. A symbol after which a progress call is due, or the last,
+// partial one, is careful: the symbols before it are delivered first, then it alone, then the
+// call. The others are quiet and reach the sink as one run before the next careful symbol.
+// Items are decoded while their symbols are quiet, and one item more when the next symbol is
+// careful; so only the last item decoded can have symbols that are not put yet: the rest of a
+// match, which becomes the decoder's match in progress when the loop stops there.
 #include <cstring>
 
+#include "package/item_lookup.h"
 #include "package/lz_decoder.h"
+#include "package/word_bit_buffer.h"
+
+// The item decode is written once and must not cost a call in any of the loops that use it.
+#if defined(__GNUC__)
+#define VL_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define VL_ALWAYS_INLINE
+#endif
 
 namespace vl {
 namespace {
-
-// Up to 64 bits of the range in hand, the next one in bit 0. Bits above count may hold the
-// following bytes' bits already: a refill puts the same bits there again.
-struct BitBuffer {
-    std::uint64_t bits = 0;
-    std::int32_t count = 0;
-    const std::uint8_t* next;
-    const std::uint8_t* begin;
-    const std::uint8_t* end;
-
-    // Afterwards at least 56 bits are in hand, or every bit that is left.
-    void refill() {
-        if (end - next >= 8) {
-            std::uint64_t word = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            std::memcpy(&word, next, 8);
-#else
-            for (int i = 7; i >= 0; --i)
-                word = word << 8 | next[i];
-#endif
-            bits |= word << count;
-            next += (63 - count) >> 3;
-            count |= 56;
-        } else {
-            while (count <= 56 && next < end) {
-                bits |= static_cast<std::uint64_t>(*next++) << count;
-                count += 8;
-            }
-        }
-    }
-    // Drops n bits that are in hand.
-    void consume(std::int32_t n) {
-        bits >>= n;
-        count -= n;
-    }
-    std::int64_t position() const {
-        return static_cast<std::int64_t>(next - begin) * 8 - count;
-    }
-};
 
 // A table as the loop reads it, held in locals so that the calls of the sink and of the
 // progress function do not make the compiler load it again for every symbol.
@@ -57,16 +38,15 @@ struct FastTable {
 
 // A codeword through the table's lookup, then the tree for the bits beyond it. The caller has
 // made sure that the codeword lies within the range.
-inline std::int32_t DecodeFast(const FastTable& table, BitBuffer& in) {
-    if (in.count < CodeTree::kLookupBits) in.refill();
-    const std::uint32_t entry =
-        table.lookup[in.bits & ((std::uint64_t{1} << CodeTree::kLookupBits) - 1)];
+inline std::int32_t DecodeFast(const FastTable& table, WordBitBuffer& in) {
+    in.ensure(CodeTree::kLookupBits);
+    const std::uint32_t entry = table.lookup[in.bits & ((1u << CodeTree::kLookupBits) - 1)];
     in.consume(CodeTree::lookupLength(entry));
     auto node = static_cast<std::int32_t>(CodeTree::lookupIndex(entry));
     if ((entry & CodeTree::kLookupInner) == 0) return node;
     const CodeTree::Node* nodes = table.nodes;
     while (nodes[node].child0 != -1) {
-        if (in.count == 0) in.refill();
+        in.ensure(1);
         const bool one = (in.bits & 1) != 0;
         in.consume(1);
         node = one ? nodes[node].child1 : nodes[node].child0;
@@ -74,20 +54,40 @@ inline std::int32_t DecodeFast(const FastTable& table, BitBuffer& in) {
     return node;
 }
 
+// Copies a match of length symbols from distance back, with the result of copying one symbol at
+// a time. At a distance of 8 or more it moves 8 bytes a step and may write up to 7 bytes past
+// the match, which the output buffer's slack takes.
+inline void CopyMatch(std::uint8_t* to, std::int32_t distance, std::int32_t length) {
+    const std::uint8_t* from = to - distance;
+    if (distance >= 8) {
+        const std::uint8_t* const end = to + length;
+        do {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+        } while (to < end);
+    } else if (distance == 1) {
+        std::memset(to, *from, static_cast<std::size_t>(length));
+    } else {
+        for (std::int32_t i = 0; i < length; ++i)
+            to[i] = from[i];
+    }
+}
+
 std::int32_t LongestCode(const CodeTree& table) {
     return table.lookupReady() ? table.longestCode : 0;
 }
+
+constexpr int kGoOn = 2;
 
 }  // namespace
 
 int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progress, Run& state) {
     const std::int32_t size = windowSize();
     const std::int32_t mask = size - 1;
-    // The loop keeps the window as positions alone (filled, dropped and start follow from the
-    // number of symbols produced); a decoder whose fields say otherwise stays with the plain loop.
-    const bool consistent = filled >= 0 && filled <= size && dropped >= 0 &&
-                            (dropped == 0 || filled == size) && start == (dropped & mask) &&
-                            matchRemaining >= 0;
+    // The loop starts from an empty window and no match in progress, as every decode does.
+    const bool fresh = filled == 0 && dropped == 0 && start == 0 && matchRemaining == 0 &&
+                       literalPending == 0 && state.produced == 0 && state.index == 0;
     const std::int64_t rangeBits = static_cast<std::int64_t>(source.end - source.begin) * 8;
     const std::int64_t startPosition = source.bitPosition();
     // Every bit the loop takes goes through nextBit in the plain loop; the loop must not take
@@ -95,122 +95,258 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     const bool belowLimit =
         source.bitCounter >= 0 &&
         source.bitCounter + (rangeBits - startPosition) < BitSource::kBitLimit - 1;
-    if (symbolBits != 8 || window.count != size || literalPending != 0 || !consistent ||
-        !belowLimit || startPosition < 0 || startPosition > rangeBits)
+    const bool allocated = window.count == size &&
+                           output.count == size + kOutputRun + kOutputSlack &&
+                           itemLookup.count == ItemLookup::kEntries;
+    if (symbolBits != 8 || !allocated || !fresh || !belowLimit || !literals.lookupReady() ||
+        startPosition < 0 || startPosition > rangeBits)
         return kHandOver;
 
-    // The most bits one item can take: an item closer than that to the end of the range is
-    // left to the plain loop, which notices the end exactly where the steps say.
+    // The most bits one item can take. An item starts only while the buffer's word loads stay
+    // inside the range for all of them; an item closer to the end is left to the plain loop,
+    // which notices the end exactly where the steps say.
     const std::int32_t literalItem = 1 + LongestCode(literals);
     const std::int32_t matchItem =
         1 + LongestCode(distances) + distanceLowBits + LongestCode(lengths);
     const std::int64_t longestItem = literalItem > matchItem ? literalItem : matchItem;
-    const bool literalsReady = literals.lookupReady();
+    const std::int64_t margin =
+        (longestItem + WordBitBuffer::kWordBits - 1) / 8 + 1 + sizeof(WordBitBuffer::Word);
+    if (source.end - source.begin < margin + startPosition / 8) return kHandOver;
+    const std::uint8_t* const lastItemStart = source.end - margin;
     const bool matchesReady = distances.lookupReady() && lengths.lookupReady();
 
-    BitBuffer in;
-    in.begin = source.begin;
-    in.end = source.end;
-    in.next = source.begin + startPosition / 8;
-    if (startPosition % 8 != 0) {
-        in.refill();
-        in.consume(static_cast<std::int32_t>(startPosition % 8));
-    }
-
+    ItemLookup::make(literals, itemLookup.data);
+    const std::uint32_t* const items = itemLookup.data;
     const FastTable literalTable(literals);
     const FastTable distanceTable(distances);
     const FastTable lengthTable(lengths);
     PackedBitSink* const packed = dynamic_cast<PackedBitSink*>(&sink);
-    std::int32_t* const ring = window.data;
-    const std::uint64_t lowMask = (std::uint64_t{1} << distanceLowBits) - 1;
+    const std::uint32_t lowMask = (1u << distanceLowBits) - 1;
+
+    WordBitBuffer in;
+    in.next = source.begin + startPosition / 8;
+    in.refill();
+    in.consume(static_cast<std::int32_t>(startPosition % 8));
+
+    std::uint8_t* const out = output.data;
+    const std::int32_t decodeEnd = size + kOutputRun;  // items start below it
     const std::int32_t total = state.total;
-    std::int32_t produced = state.produced;
-    std::int32_t index = state.index;
-    std::int32_t position = dropped + filled;  // of the next symbol
-    std::int32_t copyFrom = matchPosition;
-    std::int32_t copyLeft = matchRemaining;
+    const std::int32_t wholeSymbols = total / 8;  // those put as 8 bits
+    std::int32_t produced = 0;
+    std::int32_t index = 0;
+    std::int32_t base = 0;
+    std::int32_t pos = 0;
+    std::int32_t put = 0;
+    std::int32_t delivered = 0;
+    std::int32_t lastDistance = 0;
+    std::int32_t matchPositionAfter = matchPosition;  // as the last match left it, when put whole
 
-    // The loop's state lives in locals (a sink's or a progress function's call could otherwise
-    // change it, as far as the compiler knows); every way out sets the result and the bit at
-    // which the source is left.
-    int result = kHandOver;
-    std::int64_t leaveAt = 0;
-    for (;;) {
-        std::int32_t symbol;
-        if (copyLeft > 0) {
-            symbol = ring[copyFrom & mask];
-            ++copyFrom;
-            --copyLeft;
-        } else {
-            const std::int64_t itemStart = in.position();
-            leaveAt = itemStart;
-            if (rangeBits - itemStart < longestItem) break;
-            in.refill();
-            if ((in.bits & 1) == 0) {
-                if (!literalsReady) break;
-                in.consume(1);
-                symbol = DecodeFast(literalTable, in);
-            } else {
-                if (!matchesReady) break;
-                in.consume(1);
-                const std::int32_t high = DecodeFast(distanceTable, in);
-                if (in.count < distanceLowBits) in.refill();
-                const auto low = static_cast<std::int32_t>(in.bits & lowMask);
-                in.consume(distanceLowBits);
-                const std::int32_t length = DecodeFast(lengthTable, in);
-                const std::int32_t distance = (high << distanceLowBits) + low + 1;
-                // Reaching before the first symbol fails the stream: the plain loop reads the
-                // item again and fails it.
-                if (distance > position) break;
-                copyFrom = position - distance;
-                copyLeft = length;  // the first of its length + 1 symbols is copied now
-                symbol = ring[copyFrom & mask];
-                ++copyFrom;
-            }
+    // How many symbols from put on are quiet.
+    auto quietSymbols = [&]() -> std::int32_t {
+        std::int32_t quiet = wholeSymbols - (base + put);
+        if (progress != nullptr) {
+            const std::int32_t rest = (index & 256) != 0 ? 0 : 256 - (index & 255);
+            if (rest < quiet) quiet = rest;
         }
-        ring[position & mask] = symbol;
-        ++position;
-
+        return quiet;
+    };
+    auto deliver = [&]() {
+        if (put == delivered) return;
+        if (packed != nullptr) {
+            packed->putBytes(out + delivered, put - delivered);
+        } else {
+            for (std::int32_t i = delivered; i < put; ++i)
+                sink.putBitsLsbFirst(out[i], 8);
+        }
+        delivered = put;
+    };
+    // Puts the careful symbol at put, after the quiet ones before it: kGoOn, or decode's result
+    // when the loop ends here.
+    auto putCareful = [&]() -> int {
+        deliver();
+        const std::uint32_t symbol = out[put];
         const std::int32_t left = total - produced;
+        ++put;  // recorded even when it does not fit, as in the plain loop
+        delivered = put;
         if (left >= 8) {
             if (packed != nullptr) {
-                packed->putByte(static_cast<std::uint32_t>(symbol));
+                packed->putByte(symbol);
             } else {
-                sink.putBitsLsbFirst(static_cast<std::uint32_t>(symbol), 8);
+                sink.putBitsLsbFirst(symbol, 8);
             }
             produced += 8;
         } else {
-            if ((symbol >> left) != 0) {
-                result = 0;
-                leaveAt = in.position();
-                break;
-            }
-            sink.putBitsLsbFirst(static_cast<std::uint32_t>(symbol), left);
+            if ((symbol >> left) != 0) return 0;
+            sink.putBitsLsbFirst(symbol, left);
             produced += left;
         }
         if (progress != nullptr) {
-            if ((index & 256) != 0 && progress(static_cast<double>(produced) / total) == 0) {
-                result = 0;
-                leaveAt = in.position();
-                break;
-            }
+            if ((index & 256) != 0 && progress(static_cast<double>(produced) / total) == 0)
+                return 0;
             ++index;
         }
-        if (produced >= total) {
-            result = 1;
-            leaveAt = in.position();
-            break;
+        return produced >= total ? 1 : kGoOn;
+    };
+    // Puts the symbols decoded so far.
+    auto settle = [&]() -> int {
+        while (put < pos) {
+            std::int32_t quiet = quietSymbols();
+            if (quiet == 0) {
+                const int result = putCareful();
+                if (result != kGoOn) return result;
+                continue;
+            }
+            if (quiet > pos - put) quiet = pos - put;
+            put += quiet;
+            produced += 8 * quiet;
+            if (progress != nullptr) index += quiet;
+            if (produced >= total) return 1;
         }
-    }
+        return kGoOn;
+    };
+    // Decodes one item at pos; two literals in one look only when both end before pairEnd.
+    // false, with the buffer standing on the item's first bit, when the plain loop must take it.
+    auto decodeItem = [&](std::int32_t pairEnd) VL_ALWAYS_INLINE -> bool {
+        const std::uint8_t* const itemNext = in.next;
+        const std::int32_t itemCount = in.count;
+        if (itemNext > lastItemStart) return false;
+        in.refill();
+        const std::uint32_t entry = items[in.bits & (ItemLookup::kEntries - 1)];
+        switch (ItemLookup::kind(entry)) {
+            case ItemLookup::kOneLiteral:
+                in.consume(ItemLookup::totalLength(entry));
+                out[pos++] = ItemLookup::firstSymbol(entry);
+                return true;
+            case ItemLookup::kTwoLiterals:
+                if (pos + 2 <= pairEnd) {
+                    in.consume(ItemLookup::totalLength(entry));
+                    out[pos] = ItemLookup::firstSymbol(entry);
+                    out[pos + 1] = ItemLookup::secondSymbol(entry);
+                    pos += 2;
+                } else {
+                    in.consume(ItemLookup::firstLength(entry));
+                    out[pos++] = ItemLookup::firstSymbol(entry);
+                }
+                return true;
+            case ItemLookup::kLongLiteral:
+                in.consume(1);
+                out[pos++] = static_cast<std::uint8_t>(DecodeFast(literalTable, in));
+                return true;
+            case ItemLookup::kMatch:
+                break;
+        }
+        if (matchesReady) {
+            in.consume(1);
+            const std::int32_t high = DecodeFast(distanceTable, in);
+            in.ensure(distanceLowBits);
+            const auto low = static_cast<std::int32_t>(in.bits & lowMask);
+            in.consume(distanceLowBits);
+            const std::int32_t length = DecodeFast(lengthTable, in) + 1;
+            const std::int32_t distance = (high << distanceLowBits) + low + 1;
+            // Reaching before the first symbol fails the stream: the plain loop reads the item
+            // again and fails it.
+            if (distance <= base + pos) {
+                CopyMatch(out + pos, distance, length);
+                pos += length;
+                lastDistance = distance;
+                matchPositionAfter = base + pos - distance;
+                return true;
+            }
+        }
+        in.next = itemNext;
+        in.count = itemCount;
+        return false;
+    };
 
-    // The source stands on the bit where the loop left off, the decoder's fields on its state.
+    int result = kGoOn;
+    for (;;) {
+        result = settle();
+        if (result != kGoOn) break;
+        if (pos >= decodeEnd) {
+            // The history moves to the front; nothing waits to be put or delivered.
+            deliver();
+            std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
+            base += pos - size;
+            pos = put = delivered = size;
+        }
+        const std::int32_t quiet = quietSymbols();
+        if (quiet > 0) {
+            // The items of the quiet symbols; settling puts them.
+            const std::int32_t zoneEnd = quiet < decodeEnd - pos ? pos + quiet : decodeEnd;
+            do {
+                if (!decodeItem(zoneEnd)) {
+                    result = kHandOver;
+                    break;
+                }
+            } while (pos < zoneEnd);
+            if (result == kHandOver) break;
+            continue;
+        }
+        if (progress == nullptr || (index & 256) == 0 || packed == nullptr) {
+            // The last, partial symbol's item.
+            if (!decodeItem(pos)) {
+                result = kHandOver;
+                break;
+            }
+            continue;
+        }
+        // A block with a progress call after every symbol: each item decoded and its symbols
+        // put one by one, up to the block's end or the last whole symbol.
+        deliver();
+        std::int32_t blockLeft = 256 - (index & 255);
+        if (blockLeft > wholeSymbols - (base + put)) blockLeft = wholeSymbols - (base + put);
+        while (blockLeft > 0 && pos < decodeEnd) {
+            if (!decodeItem(pos)) {
+                result = kHandOver;
+                break;
+            }
+            const std::int32_t n = pos - put < blockLeft ? pos - put : blockLeft;
+            blockLeft -= n;
+            // In locals of this loop alone, which the calls cannot reach.
+            const std::uint8_t* symbol = out + put;
+            const std::uint8_t* const end = symbol + n;
+            std::int32_t bits = produced;
+            while (symbol < end) {
+                packed->putByte(*symbol++);
+                bits += 8;
+                if (progress(static_cast<double>(bits) / total) == 0) {
+                    result = 0;
+                    break;
+                }
+            }
+            const auto done = static_cast<std::int32_t>(symbol - (out + put));
+            put += done;
+            delivered = put;
+            produced = bits;
+            index += result == 0 ? done - 1 : done;
+            if (result == 0) break;
+            if (produced >= total) {
+                result = 1;
+                break;
+            }
+        }
+        if (result != kGoOn) break;
+    }
+    // The items before a handed-over one are all quiet: putting them cannot end the loop.
+    if (result == kHandOver) {
+        const int settled = settle();
+        if (settled != kGoOn) result = settled;
+    }
+    const std::int64_t leaveAt = in.position(source.begin);
+    deliver();
+
+    // The source stands on the bit where the loop left off, the decoder's fields on its state:
+    // the window holds the symbols put, a match cut short is in progress.
     source.seekBit(leaveAt);
     source.bitCounter += static_cast<std::int32_t>(leaveAt - startPosition);
-    filled = position < size ? position : size;
-    dropped = position - filled;
+    const std::int32_t recorded = base + put;
+    filled = recorded < size ? recorded : size;
+    dropped = recorded - filled;
     start = dropped & mask;
-    matchPosition = copyFrom;
-    matchRemaining = copyLeft;
+    for (std::int32_t p = dropped; p < recorded; ++p)
+        window.data[p & mask] = out[p - base];
+    matchRemaining = pos - put;
+    matchPosition = matchRemaining > 0 ? recorded - lastDistance : matchPositionAfter;
     state.produced = produced;
     state.index = index;
     return result;

@@ -42,5 +42,23 @@ TEST_F(Crc32Test, RunningUseEqualsTheWholeRange) {
     EXPECT_EQ(~state, Of(text));
 }
 
+// The range fold takes eight bytes a round and the rest one by one: every length and offset
+// around those rounds gives the state of the byte-by-byte fold.
+TEST_F(Crc32Test, RangesFoldAsByteByByte) {
+    std::string bytes;
+    for (int i = 0; i < 64; ++i)
+        bytes += static_cast<char>(i * 37 + 11);
+    Crc32::ensureTable();
+    for (std::int32_t offset = 0; offset < 8; ++offset) {
+        for (std::int32_t count = 0; count <= 40; ++count) {
+            std::uint32_t expected = 0x12345678u;
+            for (std::int32_t i = 0; i < count; ++i)
+                expected = Crc32::update(expected, static_cast<std::uint8_t>(bytes[offset + i]));
+            EXPECT_EQ(Crc32::updateRange(0x12345678u, bytes.data() + offset, count), expected)
+                << offset << " " << count;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vl::testing

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "package/code_tree.h"
 #include "package/lz_decoder.h"
 #include "package_decode_harness.h"
 #include "package_samples.h"
@@ -36,7 +37,8 @@ TEST_F(DecodeEquivalenceTest, WriterStreamsDecodeAlikeAndStopAlike) {
             const DecodeOutcome out = RunBothLoops(stream, false);
             EXPECT_EQ(out.result, 1);
             EXPECT_TRUE(out.bytes == data);
-            for (int stopAt : {1, 77, 5000})
+            // Stops in a block's first and last calls too, where the loops change their pace.
+            for (int stopAt : {1, 77, 255, 256, 257, 5000})
                 RunBothLoops(stream, false, true, stopAt);
         }
     }
@@ -77,6 +79,86 @@ TEST_F(DecodeEquivalenceTest, RandomItemsDecodeToTheirModel) {
         EXPECT_EQ(out.result, 1);
         EXPECT_TRUE(out.bytes == expected);
     }
+}
+
+// Longer than the fast loop's output buffer holds between two moves of its history: matches
+// reach across each move, at every distance up to the window's.
+TEST_F(DecodeEquivalenceTest, StreamsLongerThanTheOutputBufferDecodeAlike) {
+    const std::size_t longer = 3 * (8192 + LzDecoder::kOutputRun) + 777;
+    std::vector<std::uint8_t> expected;
+    const std::vector<std::uint8_t> stream = SyntheticStream(7, longer, expected);
+    const DecodeOutcome out = RunBothLoops(stream);
+    EXPECT_EQ(out.result, 1);
+    EXPECT_TRUE(out.bytes == expected);
+    EXPECT_EQ(out.filled, 8192);
+    for (int stopAt : {60, 61, 5000})
+        RunBothLoops(stream, true, true, stopAt);
+    const Bytes periodic = SamplePeriodic(longer, 8192, 9);
+    const DecodeOutcome whole = RunBothLoops(StreamOf(periodic, pack::PackMode::kFast), false);
+    EXPECT_TRUE(whole.bytes == periodic);
+}
+
+// Symbol frequencies that halve from one symbol to the next give codewords longer than the
+// tables' lookups: literals, distances and lengths then take the walk through the tree.
+TEST_F(DecodeEquivalenceTest, CodewordsLongerThanTheLookupDecodeAlike) {
+    std::mt19937 random(11);
+    auto skewed = [&random](int symbols) {
+        int s = 0;
+        while (s + 1 < symbols && random() % 2 == 0)
+            ++s;
+        return s;
+    };
+    std::vector<pack::Item> items;
+    Bytes expected;
+    while (expected.size() < 60000) {
+        const int high = skewed(16);
+        const int distance = high * 128 + static_cast<int>(random() % 128) + 1;
+        if (random() % 2 == 0 || distance > static_cast<int>(expected.size())) {
+            const auto literal = static_cast<std::uint8_t>(skewed(20) * 7);
+            items.push_back({0, literal});
+            expected.push_back(literal);
+            continue;
+        }
+        const int length = pack::kMinMatch + skewed(16);
+        items.push_back({static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
+        for (int i = 0; i < length; ++i)
+            expected.push_back(expected[expected.size() - distance]);
+    }
+    const Bytes stream = pack::WriteStream(items, static_cast<std::uint32_t>(expected.size()));
+
+    LzDecoder decoder(8, 13);
+    MemoryBitSource source(stream.data(), stream.data() + stream.size());
+    RecordingSink sink;
+    EXPECT_EQ(decoder.decode(source, sink, nullptr), 1);
+    EXPECT_GT(decoder.literals.longestCode, CodeTree::kLookupBits);
+    EXPECT_GT(decoder.distances.longestCode, CodeTree::kLookupBits);
+    EXPECT_GT(decoder.lengths.longestCode, CodeTree::kLookupBits);
+
+    const DecodeOutcome out = RunBothLoops(stream);
+    EXPECT_EQ(out.result, 1);
+    EXPECT_TRUE(out.bytes == expected);
+    for (int stopAt : {3, 300})
+        RunBothLoops(stream, true, true, stopAt);
+}
+
+// An output bit count that ends inside the last symbol: that symbol must fit the bits left,
+// whether it is a literal or a match's copy, and the rest of a match is never produced.
+TEST_F(DecodeEquivalenceTest, ALastPartialSymbolDecodesAlike) {
+    std::vector<std::uint8_t> expected;
+    const std::vector<std::uint8_t> whole = SyntheticStream(5, 3000, expected);
+    int fits = 0;
+    for (std::uint32_t cut = 1; cut <= 7; ++cut) {
+        for (std::uint32_t symbols = 2991; symbols <= 3000; ++symbols) {
+            std::vector<std::uint8_t> stream = whole;
+            const std::uint32_t total = symbols * 8 - cut;
+            for (int i = 0; i < 4; ++i)
+                stream[i] = static_cast<std::uint8_t>(total >> (8 * i));
+            SCOPED_TRACE(total);
+            fits += RunBothLoops(stream).result;
+        }
+    }
+    EXPECT_GT(fits, 0);  // some of the cut symbols fit, so both ends are seen
+    EXPECT_LT(fits, 70);
 }
 
 // A sink without the packing rule gets every bit through putBitsLsbFirst from both loops.

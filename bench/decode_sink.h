@@ -1,0 +1,50 @@
+// What the decoder benchmarks decode into: a sink that does with each byte what the setup's sinks
+// do (store it, fold it into the file's checksum), and a progress function called as often as
+// the setup's.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "package/bit_sink.h"
+#include "package/crc32.h"
+
+namespace vl::bench {
+
+class ChecksummingSink final : public PackedBitSink {
+  public:
+    // After Crc32::ensureTable.
+    explicit ChecksummingSink(std::uint8_t* out) : cursor_(out), table_(Crc32::table()) {}
+    void flushByte() override {
+        if (bitsHeld == 0) return;
+        *cursor_++ = static_cast<std::uint8_t>(byteBuilt);
+        crc_ = Crc32::update(table_, crc_, static_cast<std::uint8_t>(byteBuilt));
+        byteBuilt = 0;
+        bitsHeld = 0;
+    }
+    // A run as the setup's file sink takes it: the held byte, then all but the last stored and
+    // folded into the checksum in words, the last one held.
+    void putBytes(const std::uint8_t* bytes, std::int32_t n) override {
+        if (n <= 0) return;
+        if (bitsHeld != 0 && bitsHeld != 8) return PackedBitSink::putBytes(bytes, n);
+        flushByte();
+        std::memcpy(cursor_, bytes, static_cast<std::size_t>(n - 1));
+        cursor_ += n - 1;
+        crc_ = Crc32::updateRange(crc_, bytes, n - 1);
+        byteBuilt = bytes[n - 1];
+        bitsHeld = 8;
+    }
+    std::uint32_t checksum() const { return ~crc_; }
+
+  private:
+    std::uint8_t* cursor_;
+    const std::uint32_t* table_;
+    std::uint32_t crc_ = Crc32::kInitial;
+};
+
+// Called after half of all symbols, as the setup's progress function is.
+inline int GoOn(double) {
+    return 1;
+}
+
+}  // namespace vl::bench
