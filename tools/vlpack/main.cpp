@@ -16,12 +16,15 @@
 
 #include "platform/host/host_services.h"
 #include "platform/platform.h"
+#include "tools/vlpack/atomic_file.h"
+#include "tools/vlpack/content_source.h"
 #include "tools/vlpack/description.h"
 #include "tools/vlpack/file_io.h"
 #include "tools/vlpack/file_time.h"
 #include "tools/vlpack/names.h"
 #include "tools/vlpack/package_reader.h"
 #include "tools/vlpack/package_writer.h"
+#include "tools/vlpack/parallel_parse.h"
 
 namespace fs = std::filesystem;
 using namespace vl::pack;
@@ -70,20 +73,24 @@ class ProgressLine {
 };
 
 void Build(const fs::path& source, std::optional<std::int64_t> id, const fs::path& out, bool fast,
-           bool quiet) {
+           std::optional<int> threads, bool quiet) {
     PackageDescription described;
     if (StatFile(source).directory) {
         described = ScanFolder(source);
     } else {
         described = ChoosePackage(ReadDescription(source), id, source);
     }
-    const PackageContents contents = LoadPackage(described);
+    const PackagePlan plan = PlanPackage(described);
+    FileSource contents(plan.sources);
+    AtomicFile file(out);
     ProgressLine line("packing " + Shown(out), !quiet);
-    const std::vector<std::uint8_t> package =
-        WritePackage(contents, fast ? PackMode::kFast : PackMode::kBest,
-                     [&line](double share) { line.show(share); });
+    PackOptions options;
+    options.mode = fast ? PackMode::kFast : PackMode::kBest;
+    options.threads = threads ? *threads : DefaultThreads();
+    options.progress = [&line](double share) { line.show(share); };
+    WritePackage(plan.outline, contents, options, file);
     line.finish();
-    WriteFileAtomically(out, package);
+    file.commit();
 }
 
 std::vector<std::uint8_t> ReadPackageFile(const fs::path& path) {
@@ -202,6 +209,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 65535));
     build->add_flag("--fast", fast,
                     "Pack quickly: the longest match at each step, not the cheapest items");
+    std::optional<int> threads;
+    build
+        ->add_option("-j,--jobs", threads,
+                     "Threads to pack with (default: one per core); the bytes are the same")
+        ->check(CLI::Range(1, 1024));
     build->add_flag("-q,--quiet", quiet, "No progress display");
 
     CLI::App* list = app.add_subcommand("list", "Show a package's folders and files");
@@ -222,7 +234,7 @@ int main(int argc, char** argv) {
 
     try {
         if (*build) {
-            Build(buildSource, buildId, buildOut, fast, quiet);
+            Build(buildSource, buildId, buildOut, fast, threads, quiet);
             return 0;
         }
         if (*list) return List(listPackage);
