@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "platform/host/host_services.h"
 #include "platform/platform.h"
 #include "tools/vlpack/atomic_file.h"
+#include "tools/vlpack/command_line.h"
 #include "tools/vlpack/content_source.h"
 #include "tools/vlpack/description.h"
 #include "tools/vlpack/file_io.h"
@@ -30,16 +30,6 @@ namespace fs = std::filesystem;
 using namespace vl::pack;
 
 namespace {
-
-constexpr const char* kDescription = R"(Writes and reads the packages of the Velmora setup.
-
-  vlpack build DESCRIPTION.toml [--id N] -o OUT   a package from a description file
-  vlpack build FOLDER -o OUT                      a package of a folder's whole tree
-  vlpack list PACKAGE                             its folders and files
-  vlpack verify PACKAGE...                        length, checksum and every file's checksum
-  vlpack extract PACKAGE -C FOLDER                its folders and files, with their times
-
-The description format is explained in tools/README.md.)";
 
 // A percentage on the terminal, once packing has taken longer than a moment.
 class ProgressLine {
@@ -72,21 +62,22 @@ class ProgressLine {
     Clock::time_point lastDrawn_;
 };
 
-void Build(const fs::path& source, std::optional<std::int64_t> id, const fs::path& out, bool fast,
-           std::optional<int> threads, bool quiet) {
+void Build(const Command& command) {
+    const fs::path source = command.source;
+    const fs::path out = command.output;
     PackageDescription described;
     if (StatFile(source).directory) {
         described = ScanFolder(source);
     } else {
-        described = ChoosePackage(ReadDescription(source), id, source);
+        described = ChoosePackage(ReadDescription(source), command.id, source);
     }
     const PackagePlan plan = PlanPackage(described);
     FileSource contents(plan.sources);
     AtomicFile file(out);
-    ProgressLine line("packing " + Shown(out), !quiet);
+    ProgressLine line("packing " + Shown(out), !command.quiet);
     PackOptions options;
-    options.mode = fast ? PackMode::kFast : PackMode::kBest;
-    options.threads = threads ? *threads : DefaultThreads();
+    options.mode = command.fast ? PackMode::kFast : PackMode::kBest;
+    options.threads = command.threads ? *command.threads : DefaultThreads();
     options.progress = [&line](double share) { line.show(share); };
     WritePackage(plan.outline, contents, options, file);
     line.finish();
@@ -98,6 +89,13 @@ std::vector<std::uint8_t> ReadPackageFile(const fs::path& path) {
     if (!facts.regular) throw PackError(Shown(path) + ": not a file");
     if (facts.size > 0x7FFFFFFFu) throw PackError(Shown(path) + ": not a package: too large");
     return ReadWholeFile(path);
+}
+
+// Each of the package's problems on its own line, naming the file; the exit code of a failure.
+int Complain(const fs::path& path, const DecodedPackage& package) {
+    for (const std::string& problem : package.problems)
+        std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+    return 1;
 }
 
 int List(const fs::path& path) {
@@ -114,9 +112,7 @@ int List(const fs::path& path) {
     for (const DecodedFile& f : package.files)
         std::printf("file    %10u  0x%08X  %s  %s\n", f.size, f.checksum,
                     FormatFileTime(f.fileTime).c_str(), AnsiToUtf8(f.name).c_str());
-    for (const std::string& problem : package.problems)
-        std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
-    return package.problems.empty() ? 0 : 1;
+    return package.problems.empty() ? 0 : Complain(path, package);
 }
 
 int Verify(const std::vector<fs::path>& paths) {
@@ -124,9 +120,7 @@ int Verify(const std::vector<fs::path>& paths) {
     for (const fs::path& path : paths) {
         const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
         if (!package.problems.empty()) {
-            for (const std::string& problem : package.problems)
-                std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
-            result = 1;
+            result = Complain(path, package);
             continue;
         }
         std::uint64_t content = 0;
@@ -160,8 +154,7 @@ void CreateFolder(const fs::path& path) {
 int Extract(const fs::path& path, const fs::path& target) {
     const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
     if (!package.problems.empty()) {
-        for (const std::string& problem : package.problems)
-            std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+        Complain(path, package);
         std::fprintf(stderr, "vlpack: %s: nothing extracted\n", Shown(path).c_str());
         return 1;
     }
@@ -195,54 +188,20 @@ int Extract(const fs::path& path, const fs::path& target) {
 
 int main(int argc, char** argv) {
     vl::os::Install(vl::os::HostToolServices());
-
-    CLI::App app(kDescription, "vlpack");
-    app.require_subcommand(1);
-
-    CLI::App* build = app.add_subcommand("build", "Write a package");
-    std::string buildSource, buildOut;
-    std::optional<std::int64_t> buildId;
-    bool fast = false, quiet = false;
-    build->add_option("SOURCE", buildSource, "A description file (TOML) or a folder")->required();
-    build->add_option("-o,--output", buildOut, "The package to write")->required();
-    build->add_option("--id", buildId, "The package to build, when the description has several")
-        ->check(CLI::Range(1, 65535));
-    build->add_flag("--fast", fast,
-                    "Pack quickly: the longest match at each step, not the cheapest items");
-    std::optional<int> threads;
-    build
-        ->add_option("-j,--jobs", threads,
-                     "Threads to pack with (default: one per core); the bytes are the same")
-        ->check(CLI::Range(1, 1024));
-    build->add_flag("-q,--quiet", quiet, "No progress display");
-
-    CLI::App* list = app.add_subcommand("list", "Show a package's folders and files");
-    std::string listPackage;
-    list->add_option("PACKAGE", listPackage, "The package")->required();
-
-    CLI::App* verify =
-        app.add_subcommand("verify", "Check length, checksum and every file after decoding");
-    std::vector<std::string> verifyPackages;
-    verify->add_option("PACKAGE", verifyPackages, "The packages")->required();
-
-    CLI::App* extract = app.add_subcommand("extract", "Write a package's folders and files");
-    std::string extractPackage, extractTarget;
-    extract->add_option("PACKAGE", extractPackage, "The package")->required();
-    extract->add_option("-C,--directory", extractTarget, "The folder to extract into")->required();
-
-    CLI11_PARSE(app, argc, argv);
-
+    Command command;
+    if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, command)) return *exitCode;
     try {
-        if (*build) {
-            Build(buildSource, buildId, buildOut, fast, threads, quiet);
-            return 0;
+        switch (command.kind) {
+            case Command::Kind::kBuild:
+                Build(command);
+                return 0;
+            case Command::Kind::kList:
+                return List(command.packages.front());
+            case Command::Kind::kVerify:
+                return Verify({command.packages.begin(), command.packages.end()});
+            case Command::Kind::kExtract:
+                return Extract(command.packages.front(), command.target);
         }
-        if (*list) return List(listPackage);
-        if (*verify) return Verify({verifyPackages.begin(), verifyPackages.end()});
-        if (*extract) return Extract(extractPackage, extractTarget);
-    } catch (const PackError& error) {
-        std::fprintf(stderr, "vlpack: %s\n", error.what());
-        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vlpack: %s\n", error.what());
         return 1;
