@@ -111,6 +111,10 @@ expect_failure "nothing extracted" -- "$vlpack" extract "$work/forged.bin" -C "$
 head -c 100 "$work/p200.bin" >"$work/short.bin"
 expect_failure "short.bin" "differs from its size" -- "$vlpack" verify "$work/short.bin"
 expect_failure "missing.bin" -- "$vlpack" verify "$work/missing.bin"
+printf 'plain text, not a package\n' >"$work/text.bin"
+expect_failure "text.bin" "not a package" -- "$vlpack" list "$work/text.bin"
+"$vlpack" list "$work/text.bin" >"$work/list" 2>/dev/null || true
+[ -s "$work/list" ] && fail "list summed up a file that is no package"
 
 "$vlpack" --help >/dev/null
 "$vlpack" build --help >/dev/null

@@ -98,9 +98,11 @@ int Complain(const fs::path& path, const DecodedPackage& package) {
     return 1;
 }
 
+// A file that is not a package has no summary to show: only why it is not one.
 int List(const fs::path& path) {
     const std::vector<std::uint8_t> bytes = ReadPackageFile(path);
     const DecodedPackage package = ReadPackageBytes(bytes, false);
+    if (!package.recognised) return Complain(path, package);
     std::uint64_t content = 0;
     for (const DecodedFile& f : package.files)
         content += f.size;
