@@ -1,5 +1,6 @@
 #include "tools/vlpack/package_writer.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "package/bit_sink.h"
@@ -179,14 +180,12 @@ class OutputSink final : public PackedBitSink {
     std::uint32_t crc_ = Crc32::kInitial;
 };
 
-void Report(const PackOptions& options, double share) {
-    if (options.progress) options.progress(share);
-}
-
-// The first pass: the files' checksums and how often the items use each symbol.
-std::vector<std::uint32_t> SurveyContents(const PackageOutline& outline, ContentSource& source,
-                                          const PackOptions& options, std::uint64_t total,
-                                          ItemCounts& counts) {
+// One reading of the source: each block's items to take, in order, the progress counted from
+// firstShare over half of the work. Gives the files' checksums.
+std::vector<std::uint32_t> ReadingOf(const PackageOutline& outline, ContentSource& source,
+                                     const PackOptions& options, std::uint64_t total,
+                                     double firstShare,
+                                     const std::function<void(const std::vector<Item>&)>& take) {
     FileChecksums checksums(outline);
     source.restart();
     BlockReader reader(source);
@@ -195,34 +194,20 @@ std::vector<std::uint32_t> SurveyContents(const PackageOutline& outline, Content
                 [&](const Block& block, const std::vector<Item>& items) {
                     checksums.fold(block.bytes.data() + block.history,
                                    static_cast<std::size_t>(block.own()));
-                    CountInto(counts, items);
+                    take(items);
                     done += static_cast<std::uint64_t>(block.own());
-                    Report(options, 0.5 * static_cast<double>(done) / static_cast<double>(total));
+                    if (options.progress)
+                        options.progress(firstShare + 0.5 * static_cast<double>(done) /
+                                                          static_cast<double>(total));
                 });
     return checksums.finish();
 }
 
-// The second pass: the same items again, now in their codes.
-void WriteItems(const PackageOutline& outline, ContentSource& source, const PackOptions& options,
-                std::uint64_t total, const StreamCodes& codes,
-                const std::vector<std::uint32_t>& surveyed, OutputSink& sink) {
-    FileChecksums checksums(outline);
-    ItemEncoder encoder(codes);
-    source.restart();
-    BlockReader reader(source);
-    std::uint64_t done = 0;
-    ParseBlocks(reader, options.mode, options.threads,
-                [&](const Block& block, const std::vector<Item>& items) {
-                    checksums.fold(block.bytes.data() + block.history,
-                                   static_cast<std::size_t>(block.own()));
-                    sink.putItems(encoder, items);
-                    done += static_cast<std::uint64_t>(block.own());
-                    Report(options,
-                           0.5 + 0.5 * static_cast<double>(done) / static_cast<double>(total));
-                });
-    const std::vector<std::uint32_t>& again = checksums.finish();
-    for (std::size_t i = 0; i < again.size(); ++i)
-        if (again[i] != surveyed[i])
+// The second reading must see the contents the header describes.
+void ExpectUnchanged(const PackageOutline& outline, const std::vector<std::uint32_t>& first,
+                     const std::vector<std::uint32_t>& second) {
+    for (std::size_t i = 0; i < first.size(); ++i)
+        if (first[i] != second[i])
             throw PackError("file '" + outline.entries[i].name +
                             "': its source changed while it was read");
 }
@@ -238,18 +223,25 @@ void WritePackage(const PackageOutline& outline, ContentSource& source, const Pa
         sink.finish();
         return;
     }
+    // The first reading: the files' checksums and how often the items use each symbol.
     ItemCounts counts;
     const std::vector<std::uint32_t> checksums =
-        SurveyContents(outline, source, options, total, counts);
+        ReadingOf(outline, source, options, total, 0.0,
+                  [&counts](const std::vector<Item>& items) { CountInto(counts, items); });
     const StreamCodes codes = MakeCodes(counts);
     const std::uint64_t streamBytes = static_cast<std::uint64_t>(StreamBits(counts, codes) + 7) / 8;
     const std::vector<std::uint8_t> header = Header(outline, checksums, streamBytes);
     sink.putBytes(header);
     PutStreamStart(sink, static_cast<std::uint32_t>(total), codes);
-    WriteItems(outline, source, options, total, codes, checksums, sink);
+    // The second: the same items again, now in their codes.
+    ItemEncoder encoder(codes);
+    ExpectUnchanged(
+        outline, checksums,
+        ReadingOf(outline, source, options, total, 0.5,
+                  [&](const std::vector<Item>& items) { sink.putItems(encoder, items); }));
     if (sink.finish() != header.size() + streamBytes)
         throw std::logic_error("the stream's length differs from its reckoning");
-    Report(options, 1.0);
+    if (options.progress) options.progress(1.0);
 }
 
 namespace {
