@@ -58,6 +58,19 @@ grep -qF '2002-05-14T12:00:00Z  Standard\Osc\saw.vmd' "$work/list" ||
 "$vlpack" extract "$work/p200.bin" -C "$work/p200"
 cmp "$work/payload/files/noise.raw" "$work/p200/Standard/noise.raw" || fail "noise.raw differs"
 
+echo "--- threads, and names as long as a component may be"
+"$vlpack" build "$source_dir/src" -o "$work/one.bin" -j 1 -q
+"$vlpack" build "$source_dir/src" -o "$work/seven.bin" -j 7 -q
+cmp "$work/one.bin" "$work/seven.bin" || fail "seven threads gave other bytes than one"
+cmp "$work/one.bin" "$work/src.bin" || fail "one thread gave other bytes than the default"
+long=$(printf 'n%.0s' $(seq 251)).vmd  # 255 bytes, the most a component may have here
+mkdir "$work/long"
+printf 'a long name\n' >"$work/long/$long"
+"$vlpack" build "$work/long" -o "$work/$long" -q
+"$vlpack" extract "$work/$long" -C "$work/long-out"
+cmp "$work/long/$long" "$work/long-out/$long" || fail "the file of the long name differs"
+compgen -G "$work/.vlpack-*" >/dev/null && fail "a temporary file was left behind"
+
 echo "--- failures"
 expect_failure() {  # expect_failure TEXT... -- COMMAND...
     local texts=()
@@ -77,7 +90,7 @@ rm "$work/payload/files/Osc/saw.vmd"
 expect_failure "manifest.toml:" "saw.vmd" "No such file" -- \
     "$vlpack" build "$work/payload/manifest.toml" --id 200 -o "$work/p200.bin"
 [ -e "$work/none.bin" ] && fail "a failed build left an output"
-compgen -G "$work/.p200.bin.*" >/dev/null && fail "a failed build left a temporary file"
+compgen -G "$work/.vlpack-*" >/dev/null && fail "a failed build left a temporary file"
 "$vlpack" verify "$work/p200.bin" >/dev/null || fail "a failed build damaged the earlier package"
 
 cp "$work/p200.bin" "$work/bad.bin"
@@ -98,6 +111,10 @@ expect_failure "nothing extracted" -- "$vlpack" extract "$work/forged.bin" -C "$
 head -c 100 "$work/p200.bin" >"$work/short.bin"
 expect_failure "short.bin" "differs from its size" -- "$vlpack" verify "$work/short.bin"
 expect_failure "missing.bin" -- "$vlpack" verify "$work/missing.bin"
+printf 'plain text, not a package\n' >"$work/text.bin"
+expect_failure "text.bin" "not a package" -- "$vlpack" list "$work/text.bin"
+"$vlpack" list "$work/text.bin" >"$work/list" 2>/dev/null || true
+[ -s "$work/list" ] && fail "list summed up a file that is no package"
 
 "$vlpack" --help >/dev/null
 "$vlpack" build --help >/dev/null

@@ -266,10 +266,10 @@ void CheckPackage(const PackageDescription& package) {
     }
 }
 
-PackageContents LoadPackage(const PackageDescription& package) {
+PackagePlan PlanPackage(const PackageDescription& package) {
     CheckPackage(package);
-    PackageContents contents;
-    contents.folders = package.folders;
+    PackagePlan plan;
+    plan.outline.folders = package.folders;
     std::uint64_t total = 0;
     for (const FileDescription& f : package.files) {
         const std::string where = f.where + ": file '" + AnsiToUtf8(f.name) + "'";
@@ -286,16 +286,29 @@ PackageContents LoadPackage(const PackageDescription& package) {
         total += facts.size;
         if (total > kMaxContentBytes)
             Fail(where, "the files come to 2^28 bytes or more, more than one package holds");
+        plan.outline.entries.push_back(
+            {f.name, facts.size, f.fileTime ? *f.fileTime : facts.fileTime});
+        plan.sources.push_back({f.source, facts.size, where});
+    }
+    return plan;
+}
+
+PackageContents LoadPackage(const PackageDescription& package) {
+    const PackagePlan plan = PlanPackage(package);
+    PackageContents contents;
+    contents.folders = plan.outline.folders;
+    for (std::size_t i = 0; i < plan.sources.size(); ++i) {
+        const SourceFile& source = plan.sources[i];
         PackageFile file;
-        file.name = f.name;
-        file.fileTime = f.fileTime ? *f.fileTime : facts.fileTime;
+        file.name = plan.outline.entries[i].name;
+        file.fileTime = plan.outline.entries[i].fileTime;
         try {
-            file.contents = ReadWholeFile(f.source);
+            file.contents = ReadWholeFile(source.path);
         } catch (const PackError& error) {
-            Fail(where, std::string("source ") + error.what());
+            Fail(source.where, std::string("source ") + error.what());
         }
-        if (file.contents.size() != facts.size)
-            Fail(where, "source " + Shown(f.source) + " changed while it was read");
+        if (file.contents.size() != source.size)
+            Fail(source.where, "source " + Shown(source.path) + " changed while it was read");
         contents.files.push_back(std::move(file));
     }
     return contents;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/vlpack/content_source.h"
 #include "tools/vlpack/package_writer.h"
 
 namespace vl::pack {
@@ -38,7 +39,14 @@ PackageDescription ScanFolder(const std::filesystem::path& folder);
 // The rules of a package's lists: valid names, each folder after its parent and each file in a
 // listed folder, no name twice (letters compared without case). Throws PackError.
 void CheckPackage(const PackageDescription& package);
-// Checks the package, then reads its sources (each below 2^31 bytes, all together below 2^28).
+// A package ready to be written from its sources, which are not read yet.
+struct PackagePlan {
+    PackageOutline outline;
+    std::vector<SourceFile> sources;  // one per entry
+};
+// Checks the package and its sources (each a file below 2^31 bytes, all together below 2^28).
+PackagePlan PlanPackage(const PackageDescription& package);
+// The same, with the sources read.
 PackageContents LoadPackage(const PackageDescription& package);
 
 }  // namespace vl::pack

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -16,27 +15,21 @@
 
 #include "platform/host/host_services.h"
 #include "platform/platform.h"
+#include "tools/vlpack/atomic_file.h"
+#include "tools/vlpack/command_line.h"
+#include "tools/vlpack/content_source.h"
 #include "tools/vlpack/description.h"
 #include "tools/vlpack/file_io.h"
 #include "tools/vlpack/file_time.h"
 #include "tools/vlpack/names.h"
 #include "tools/vlpack/package_reader.h"
 #include "tools/vlpack/package_writer.h"
+#include "tools/vlpack/parallel_parse.h"
 
 namespace fs = std::filesystem;
 using namespace vl::pack;
 
 namespace {
-
-constexpr const char* kDescription = R"(Writes and reads the packages of the Velmora setup.
-
-  vlpack build DESCRIPTION.toml [--id N] -o OUT   a package from a description file
-  vlpack build FOLDER -o OUT                      a package of a folder's whole tree
-  vlpack list PACKAGE                             its folders and files
-  vlpack verify PACKAGE...                        length, checksum and every file's checksum
-  vlpack extract PACKAGE -C FOLDER                its folders and files, with their times
-
-The description format is explained in tools/README.md.)";
 
 // A percentage on the terminal, once packing has taken longer than a moment.
 class ProgressLine {
@@ -69,21 +62,26 @@ class ProgressLine {
     Clock::time_point lastDrawn_;
 };
 
-void Build(const fs::path& source, std::optional<std::int64_t> id, const fs::path& out, bool fast,
-           bool quiet) {
+void Build(const Command& command) {
+    const fs::path source = command.source;
+    const fs::path out = command.output;
     PackageDescription described;
     if (StatFile(source).directory) {
         described = ScanFolder(source);
     } else {
-        described = ChoosePackage(ReadDescription(source), id, source);
+        described = ChoosePackage(ReadDescription(source), command.id, source);
     }
-    const PackageContents contents = LoadPackage(described);
-    ProgressLine line("packing " + Shown(out), !quiet);
-    const std::vector<std::uint8_t> package =
-        WritePackage(contents, fast ? PackMode::kFast : PackMode::kBest,
-                     [&line](double share) { line.show(share); });
+    const PackagePlan plan = PlanPackage(described);
+    FileSource contents(plan.sources);
+    AtomicFile file(out);
+    ProgressLine line("packing " + Shown(out), !command.quiet);
+    PackOptions options;
+    options.mode = command.fast ? PackMode::kFast : PackMode::kBest;
+    options.threads = command.threads ? *command.threads : DefaultThreads();
+    options.progress = [&line](double share) { line.show(share); };
+    WritePackage(plan.outline, contents, options, file);
     line.finish();
-    WriteFileAtomically(out, package);
+    file.commit();
 }
 
 std::vector<std::uint8_t> ReadPackageFile(const fs::path& path) {
@@ -93,9 +91,18 @@ std::vector<std::uint8_t> ReadPackageFile(const fs::path& path) {
     return ReadWholeFile(path);
 }
 
+// Each of the package's problems on its own line, naming the file; the exit code of a failure.
+int Complain(const fs::path& path, const DecodedPackage& package) {
+    for (const std::string& problem : package.problems)
+        std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+    return 1;
+}
+
+// A file that is not a package has no summary to show: only why it is not one.
 int List(const fs::path& path) {
     const std::vector<std::uint8_t> bytes = ReadPackageFile(path);
     const DecodedPackage package = ReadPackageBytes(bytes, false);
+    if (!package.recognised) return Complain(path, package);
     std::uint64_t content = 0;
     for (const DecodedFile& f : package.files)
         content += f.size;
@@ -107,9 +114,7 @@ int List(const fs::path& path) {
     for (const DecodedFile& f : package.files)
         std::printf("file    %10u  0x%08X  %s  %s\n", f.size, f.checksum,
                     FormatFileTime(f.fileTime).c_str(), AnsiToUtf8(f.name).c_str());
-    for (const std::string& problem : package.problems)
-        std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
-    return package.problems.empty() ? 0 : 1;
+    return package.problems.empty() ? 0 : Complain(path, package);
 }
 
 int Verify(const std::vector<fs::path>& paths) {
@@ -117,9 +122,7 @@ int Verify(const std::vector<fs::path>& paths) {
     for (const fs::path& path : paths) {
         const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
         if (!package.problems.empty()) {
-            for (const std::string& problem : package.problems)
-                std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
-            result = 1;
+            result = Complain(path, package);
             continue;
         }
         std::uint64_t content = 0;
@@ -153,8 +156,7 @@ void CreateFolder(const fs::path& path) {
 int Extract(const fs::path& path, const fs::path& target) {
     const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
     if (!package.problems.empty()) {
-        for (const std::string& problem : package.problems)
-            std::fprintf(stderr, "vlpack: %s: %s\n", Shown(path).c_str(), problem.c_str());
+        Complain(path, package);
         std::fprintf(stderr, "vlpack: %s: nothing extracted\n", Shown(path).c_str());
         return 1;
     }
@@ -188,49 +190,20 @@ int Extract(const fs::path& path, const fs::path& target) {
 
 int main(int argc, char** argv) {
     vl::os::Install(vl::os::HostToolServices());
-
-    CLI::App app(kDescription, "vlpack");
-    app.require_subcommand(1);
-
-    CLI::App* build = app.add_subcommand("build", "Write a package");
-    std::string buildSource, buildOut;
-    std::optional<std::int64_t> buildId;
-    bool fast = false, quiet = false;
-    build->add_option("SOURCE", buildSource, "A description file (TOML) or a folder")->required();
-    build->add_option("-o,--output", buildOut, "The package to write")->required();
-    build->add_option("--id", buildId, "The package to build, when the description has several")
-        ->check(CLI::Range(1, 65535));
-    build->add_flag("--fast", fast,
-                    "Pack quickly: the longest match at each step, not the cheapest items");
-    build->add_flag("-q,--quiet", quiet, "No progress display");
-
-    CLI::App* list = app.add_subcommand("list", "Show a package's folders and files");
-    std::string listPackage;
-    list->add_option("PACKAGE", listPackage, "The package")->required();
-
-    CLI::App* verify =
-        app.add_subcommand("verify", "Check length, checksum and every file after decoding");
-    std::vector<std::string> verifyPackages;
-    verify->add_option("PACKAGE", verifyPackages, "The packages")->required();
-
-    CLI::App* extract = app.add_subcommand("extract", "Write a package's folders and files");
-    std::string extractPackage, extractTarget;
-    extract->add_option("PACKAGE", extractPackage, "The package")->required();
-    extract->add_option("-C,--directory", extractTarget, "The folder to extract into")->required();
-
-    CLI11_PARSE(app, argc, argv);
-
+    Command command;
+    if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, command)) return *exitCode;
     try {
-        if (*build) {
-            Build(buildSource, buildId, buildOut, fast, quiet);
-            return 0;
+        switch (command.kind) {
+            case Command::Kind::kBuild:
+                Build(command);
+                return 0;
+            case Command::Kind::kList:
+                return List(command.packages.front());
+            case Command::Kind::kVerify:
+                return Verify({command.packages.begin(), command.packages.end()});
+            case Command::Kind::kExtract:
+                return Extract(command.packages.front(), command.target);
         }
-        if (*list) return List(listPackage);
-        if (*verify) return Verify({verifyPackages.begin(), verifyPackages.end()});
-        if (*extract) return Extract(extractPackage, extractTarget);
-    } catch (const PackError& error) {
-        std::fprintf(stderr, "vlpack: %s\n", error.what());
-        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vlpack: %s\n", error.what());
         return 1;

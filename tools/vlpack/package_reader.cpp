@@ -85,6 +85,7 @@ DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool dec
         }
         return result;
     }
+    result.recognised = true;
     result.storedChecksum = LoadLe32(view.data + kPackageChecksumOffset);
     if (!view.checksumMatches()) {
         result.problems.push_back(

@@ -18,6 +18,7 @@ struct DecodedFile {
 };
 
 struct DecodedPackage {
+    bool recognised = false;  // its length is right: the rest was read as a package
     std::uint32_t storedChecksum = 0;
     std::vector<std::string> folders;
     std::vector<DecodedFile> files;

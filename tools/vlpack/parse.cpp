@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kGreedyChain = 8;
 constexpr int kPricedChain = 128;
-constexpr int kMaxRounds = 8;
+constexpr int kMaxRounds = 4;
 // A three-byte match from far away costs about as much as its three literals.
 constexpr int kFarShortMatch = 2048;
 
@@ -20,8 +20,10 @@ Item MatchItem(const Match& m) {
     return {static_cast<std::uint16_t>(m.length), static_cast<std::uint16_t>(m.distance)};
 }
 
-void Report(const PackProgress& progress, double share) {
-    if (progress) progress(share);
+// Only the window before the block can be matched.
+void SeeHistory(MatchFinder& finder, std::int64_t history) {
+    for (std::int64_t p = history > kWindowSize ? history - kWindowSize : 0; p < history; ++p)
+        finder.insert(p);
 }
 
 }  // namespace
@@ -43,16 +45,11 @@ std::uint32_t FixedLog2(std::uint64_t x) {
     return result;
 }
 
-std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t size,
-                              const PackProgress& progress) {
+std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t history, std::int64_t size) {
     std::vector<Item> items;
     MatchFinder finder(data, size, kGreedyChain);
-    std::int64_t nextReport = 0;
-    for (std::int64_t p = 0; p < size;) {
-        if (p >= nextReport) {
-            Report(progress, static_cast<double>(p) / static_cast<double>(size));
-            nextReport = p + (1 << 16);
-        }
+    SeeHistory(finder, history);
+    for (std::int64_t p = history; p < size;) {
         const Match m = finder.longest(p);
         if (m.length < kMinMatch || (m.length == kMinMatch && m.distance > kFarShortMatch)) {
             items.push_back(Literal(data[p]));
@@ -65,7 +62,6 @@ std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t size,
             finder.insert(q);
         p += m.length;
     }
-    Report(progress, 1.0);
     return items;
 }
 
@@ -88,19 +84,19 @@ std::vector<std::uint32_t> Prices(const std::vector<std::uint64_t>& counts) {
 }
 
 struct MatchLists {
-    std::vector<std::uint32_t> start;   // per position, into packed; one more at the end
+    std::vector<std::uint32_t> start;   // per position of the block, into packed; one more
     std::vector<std::uint32_t> packed;  // length << 16 | distance
 };
 
-MatchLists FindAllMatches(const std::uint8_t* data, std::int64_t size,
-                          const PackProgress& progress) {
+MatchLists FindAllMatches(const std::uint8_t* data, std::int64_t history, std::int64_t size) {
     MatchLists lists;
-    lists.start.resize(static_cast<std::size_t>(size) + 1);
+    lists.start.resize(static_cast<std::size_t>(size - history) + 1);
     MatchFinder finder(data, size, kPricedChain);
+    SeeHistory(finder, history);
     std::vector<Match> found;
-    for (std::int64_t p = 0; p < size; ++p) {
-        if ((p & 0xFFFF) == 0) Report(progress, 0.5 * static_cast<double>(p) / size);
-        lists.start[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(lists.packed.size());
+    for (std::int64_t p = history; p < size; ++p) {
+        lists.start[static_cast<std::size_t>(p - history)] =
+            static_cast<std::uint32_t>(lists.packed.size());
         found.clear();
         finder.find(p, found);
         for (const Match& m : found)
@@ -108,14 +104,14 @@ MatchLists FindAllMatches(const std::uint8_t* data, std::int64_t size,
                                    static_cast<std::uint32_t>(m.distance));
         finder.insert(p);
     }
-    lists.start[static_cast<std::size_t>(size)] = static_cast<std::uint32_t>(lists.packed.size());
+    lists.start.back() = static_cast<std::uint32_t>(lists.packed.size());
     return lists;
 }
 
 // The items of least total price, by one pass forward over the positions: the cheapest way to
-// reach each position, then the way back from the end.
-std::vector<Item> CheapestItems(const std::uint8_t* data, std::int64_t size,
-                                const MatchLists& lists, const ItemCounts& counts) {
+// reach each position, then the way back from the end. block holds the n bytes being parsed.
+std::vector<Item> CheapestItems(const std::uint8_t* block, std::size_t n, const MatchLists& lists,
+                                const ItemCounts& counts) {
     const std::vector<std::uint32_t> literalPrice = Prices(counts.literals);
     const std::vector<std::uint32_t> distancePrice = Prices(counts.distances);
     const std::vector<std::uint32_t> lengthPrice = Prices(counts.lengths);
@@ -123,13 +119,12 @@ std::vector<Item> CheapestItems(const std::uint8_t* data, std::int64_t size,
     for (std::size_t h = 0; h < distanceCost.size(); ++h)
         distanceCost[h] = kBitPrice * (1 + kDistanceLowBits) + distancePrice[h];
 
-    const auto n = static_cast<std::size_t>(size);
     std::vector<std::uint64_t> cost(n + 1, std::numeric_limits<std::uint64_t>::max());
     std::vector<std::uint32_t> via(n + 1, 0);  // length << 16 | distance of the last item
     cost[0] = 0;
     for (std::size_t p = 0; p < n; ++p) {
         const std::uint64_t here = cost[p];
-        const std::uint64_t literal = here + kBitPrice + literalPrice[data[p]];
+        const std::uint64_t literal = here + kBitPrice + literalPrice[block[p]];
         if (literal < cost[p + 1]) {
             cost[p + 1] = literal;
             via[p + 1] = 0;
@@ -157,7 +152,7 @@ std::vector<Item> CheapestItems(const std::uint8_t* data, std::int64_t size,
     for (std::size_t p = n; p > 0;) {
         const std::uint32_t v = via[p];
         if (v == 0) {
-            reversed.push_back(Literal(data[p - 1]));
+            reversed.push_back(Literal(block[p - 1]));
             --p;
         } else {
             reversed.push_back(
@@ -169,12 +164,11 @@ std::vector<Item> CheapestItems(const std::uint8_t* data, std::int64_t size,
 }
 
 // The first round's prices come from taking the longest match wherever there is one.
-std::vector<Item> LongestFirst(const std::uint8_t* data, std::int64_t size,
-                               const MatchLists& lists) {
+std::vector<Item> LongestFirst(const std::uint8_t* block, std::size_t n, const MatchLists& lists) {
     std::vector<Item> items;
-    for (std::size_t p = 0; p < static_cast<std::size_t>(size);) {
+    for (std::size_t p = 0; p < n;) {
         if (lists.start[p] == lists.start[p + 1]) {
-            items.push_back(Literal(data[p]));
+            items.push_back(Literal(block[p]));
             ++p;
             continue;
         }
@@ -187,28 +181,38 @@ std::vector<Item> LongestFirst(const std::uint8_t* data, std::int64_t size,
 
 }  // namespace
 
-std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t size,
-                              const PackProgress& progress) {
-    const MatchLists lists = FindAllMatches(data, size, progress);
-    std::vector<Item> best = LongestFirst(data, size, lists);
+std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t history, std::int64_t size) {
+    const MatchLists lists = FindAllMatches(data, history, size);
+    const std::uint8_t* block = data + history;
+    const auto n = static_cast<std::size_t>(size - history);
+    std::vector<Item> best = LongestFirst(block, n, lists);
     ItemCounts counts = CountItems(best);
     std::int64_t bestBits = StreamBits(counts, MakeCodes(counts));
-    int worseRounds = 0;
-    for (int round = 0; round < kMaxRounds && worseRounds < 2; ++round) {
-        Report(progress, 0.5 + 0.5 * round / kMaxRounds);
-        std::vector<Item> items = CheapestItems(data, size, lists, counts);
+    // A round that does not improve on the best means the prices have settled.
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<Item> items = CheapestItems(block, n, lists, counts);
         counts = CountItems(items);
         const std::int64_t bits = StreamBits(counts, MakeCodes(counts));
-        if (bits < bestBits) {
-            bestBits = bits;
-            best = std::move(items);
-            worseRounds = 0;
-        } else {
-            ++worseRounds;
-        }
+        if (bits >= bestBits) break;
+        bestBits = bits;
+        best = std::move(items);
     }
-    Report(progress, 1.0);
     return best;
+}
+
+std::vector<Item> Parse(const std::uint8_t* data, std::int64_t size, PackMode mode,
+                        const PackProgress& progress) {
+    std::vector<Item> items;
+    for (std::int64_t start = 0; start < size; start += kBlockBytes) {
+        if (progress) progress(static_cast<double>(start) / static_cast<double>(size));
+        const std::int64_t history = start < kWindowSize ? start : kWindowSize;
+        const std::int64_t end = size - start < kBlockBytes ? size : start + kBlockBytes;
+        const std::vector<Item> block =
+            ParseBlock(data + start - history, history, end - start + history, mode);
+        items.insert(items.end(), block.begin(), block.end());
+    }
+    if (progress) progress(1.0);
+    return items;
 }
 
 }  // namespace vl::pack

@@ -18,16 +18,27 @@ enum class PackMode {
 // Told the share of the work done, 0 to 1.
 using PackProgress = std::function<void(double)>;
 
-std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t size,
-                              const PackProgress& progress);
-std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t size,
-                              const PackProgress& progress);
+// The stream is parsed in blocks of this many bytes, each on its own: a block sees the window
+// before it but no item crosses its end, and it prices its items by its own statistics. So the
+// work and its memory are bounded by the block, blocks can be parsed on any number of threads,
+// and the items never depend on how many there are.
+constexpr std::int64_t kBlockBytes = std::int64_t{1} << 17;
 
-inline std::vector<Item> Parse(const std::uint8_t* data, std::int64_t size, PackMode mode,
-                               const PackProgress& progress) {
-    return mode == PackMode::kFast ? ParseGreedy(data, size, progress)
-                                   : ParsePriced(data, size, progress);
+// The items for data[history, size): data[0, history) is what precedes the block (at most the
+// window is looked at), and no match reaches past size.
+std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t history, std::int64_t size);
+std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t history, std::int64_t size);
+
+inline std::vector<Item> ParseBlock(const std::uint8_t* data, std::int64_t history,
+                                    std::int64_t size, PackMode mode) {
+    return mode == PackMode::kFast ? ParseGreedy(data, history, size)
+                                   : ParsePriced(data, history, size);
 }
+
+// The items of a whole stream, block by block in one thread: the same items the package writer
+// chooses on any number of threads.
+std::vector<Item> Parse(const std::uint8_t* data, std::int64_t size, PackMode mode,
+                        const PackProgress& progress);
 
 // Fixed-point log2 of x (x above 0), 16 fraction bits, by integer arithmetic alone so that
 // packing gives the same bytes everywhere.

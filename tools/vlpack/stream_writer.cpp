@@ -8,6 +8,11 @@ namespace vl::pack {
 
 ItemCounts CountItems(const std::vector<Item>& items) {
     ItemCounts counts;
+    CountInto(counts, items);
+    return counts;
+}
+
+void CountInto(ItemCounts& counts, const std::vector<Item>& items) {
     for (const Item& item : items) {
         if (item.length == 0) {
             ++counts.literals[item.value];
@@ -16,7 +21,6 @@ ItemCounts CountItems(const std::vector<Item>& items) {
             ++counts.lengths[static_cast<std::size_t>(item.length - 1)];
         }
     }
-    return counts;
 }
 
 StreamCodes MakeCodes(const ItemCounts& counts) {
@@ -41,15 +45,15 @@ std::int64_t StreamBits(const ItemCounts& counts, const StreamCodes& codes) {
     return bits;
 }
 
-std::vector<std::uint8_t> WriteStream(const std::vector<Item>& items, std::uint32_t byteCount) {
+void PutStreamStart(BitSink& sink, std::uint32_t byteCount, const StreamCodes& codes) {
     if (byteCount >= (1u << 28)) throw std::length_error("a stream holds less than 2^28 bytes");
-    const StreamCodes codes = MakeCodes(CountItems(items));
-    std::vector<std::uint8_t> out;
-    ByteVectorSink sink(out);
     sink.putBitsLsbFirst(byteCount * 8, 32);
     WriteTable(sink, codes.literals);
     WriteTable(sink, codes.distances);
     WriteTable(sink, codes.lengths);
+}
+
+void PutItems(BitSink& sink, const StreamCodes& codes, const std::vector<Item>& items) {
     auto putCode = [&sink](const PrefixCode& code, int symbol) {
         sink.putBitsMsbFirst(code.code[static_cast<std::size_t>(symbol)], code.bits(symbol));
     };
@@ -65,6 +69,14 @@ std::vector<std::uint8_t> WriteStream(const std::vector<Item>& items, std::uint3
             putCode(codes.lengths, item.length - 1);
         }
     }
+}
+
+std::vector<std::uint8_t> WriteStream(const std::vector<Item>& items, std::uint32_t byteCount) {
+    const StreamCodes codes = MakeCodes(CountItems(items));
+    std::vector<std::uint8_t> out;
+    ByteVectorSink sink(out);
+    PutStreamStart(sink, byteCount, codes);
+    PutItems(sink, codes, items);
     sink.flushByte();  // the unused bits of the last byte stay 0
     return out;
 }

@@ -37,6 +37,8 @@ struct ItemCounts {
     std::vector<std::uint64_t> lengths = std::vector<std::uint64_t>(1 << kTableBits);
 };
 ItemCounts CountItems(const std::vector<Item>& items);
+// Adds the items' symbols to counts.
+void CountInto(ItemCounts& counts, const std::vector<Item>& items);
 
 struct StreamCodes {
     PrefixCode literals;
@@ -48,7 +50,13 @@ StreamCodes MakeCodes(const ItemCounts& counts);
 // The exact size of the stream in bits, before the padding.
 std::int64_t StreamBits(const ItemCounts& counts, const StreamCodes& codes);
 
-// The stream for items that produce byteCount bytes (below 2^28, so that the bit count fits).
+// The stream's start: the output bit count for byteCount bytes (below 2^28, so that it fits),
+// then the three tables.
+void PutStreamStart(BitSink& sink, std::uint32_t byteCount, const StreamCodes& codes);
+// Items in the codes, which must have a codeword for each symbol the items use.
+void PutItems(BitSink& sink, const StreamCodes& codes, const std::vector<Item>& items);
+
+// The whole stream for items that produce byteCount bytes, the last byte padded with zeros.
 std::vector<std::uint8_t> WriteStream(const std::vector<Item>& items, std::uint32_t byteCount);
 
 }  // namespace vl::pack
