@@ -41,10 +41,10 @@ bool LocateProgram(Installation& out) {
 }
 
 bool AdoptLoggedFolder(const UninstallLog& log, Installation& out) {
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
-        const auto* entry = static_cast<const LogEntry*>(n->item);
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next) {
+        const LogEntry* entry = n->item;
         PathBuffer logged, folder, logFile;
-        if (entry->kind != UninstallLog::kFile || !LongFullPath(entry->path, logged) ||
+        if (entry->kind != UninstallLog::kFile || !LongFullPath(entry->path.get(), logged) ||
             !SamePath(LastComponent(logged), kLogName) || !ParentFolder(logged, folder) ||
             !JoinLogName(folder, logFile))
             continue;
