@@ -1,5 +1,6 @@
 #include "uninstall/installation.h"
 
+#include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/path_spelling.h"
@@ -10,12 +11,8 @@ namespace {
 constexpr char kLogName[] = "_vlunins.dat";
 
 bool ReadFacts(const char* path, os::ItemFacts& out) {
-    os::Files& files = os::files();
-    const os::FileHandle item = files.openItem(path, false);
-    if (item == os::kInvalidFileHandle) return false;
-    const bool read = files.itemFacts(item, path, out);
-    files.closeHandle(item);
-    return read;
+    const os::OwnedFileHandle item(os::files().openItem(path, false));
+    return item.isOpen() && os::files().itemFacts(item.get(), path, out);
 }
 
 bool JoinLogName(const char* folder, PathBuffer& out) {

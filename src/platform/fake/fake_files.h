@@ -88,6 +88,8 @@ class FakeFiles final : public Files {
     // Closes every stream still open (the buffered library's close-all).
     void closeAllStreams();
     int openStreamCount() const { return static_cast<int>(openStreams_.size()); }
+    // Handles of openExistingForWrite and openItem not closed yet.
+    int openHandleCount() const { return static_cast<int>(handles_.size() + items_.size()); }
 
     std::string systemFolder = "C:\\WINDOWS\\system32";
     std::string windowsFolder = "C:\\WINDOWS";
