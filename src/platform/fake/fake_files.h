@@ -82,6 +82,9 @@ class FakeFiles final : public Files {
     bool linksAsWine = false;
     // Whether the system can remove an item through its handle (removeOpenedItem).
     bool removalThroughHandle = true;
+    // Whether a stream opened for writing takes its file's times (closeWithTimes); without, the
+    // caller sets them by path.
+    bool streamsTakeTimes = true;
     std::optional<Times> times(const std::string& path) const;
     // Every file and folder below a folder, relative, sorted; folders end in '\'.
     std::vector<std::string> tree(const std::string& folder) const;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -136,6 +138,22 @@ class GatheringStream final : public FileStream {
     }
     std::size_t read(void*, std::size_t) override { return 0; }
     int getByte() override { return -1; }
+    // The library opens a file for writing with GENERIC_WRITE in both families, which is all
+    // SetFileTime asks of a handle; no reopening by path is needed.
+    TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override {
+        if (file_ == nullptr || !writeBlock()) {
+            close();
+            return TimedClose::kCloseFailed;
+        }
+        const intptr_t handle = _get_osfhandle(_fileno(file_));
+        const FILETIME c = ToFiletime(creation);
+        const FILETIME w = ToFiletime(lastWrite);
+        const bool timed =
+            handle != -1 && SetFileTime(reinterpret_cast<HANDLE>(handle), &c, nullptr, &w);
+        if (!close()) return TimedClose::kCloseFailed;
+        if (handle == -1) return TimedClose::kUntimed;
+        return timed ? TimedClose::kTimed : TimedClose::kTimesFailed;
+    }
     bool close() override {
         if (file_ == nullptr) return true;
         const bool written = writeBlock();
