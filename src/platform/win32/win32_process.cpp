@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 #include "platform/win32/win32_objects.h"
+#include "platform/win32/win32_owned_handle.h"
 
 namespace vl::os {
 
@@ -66,14 +67,14 @@ class Win32Process final : public Process {
     void enableShutdownPrivilege() override {
         LUID luid;
         if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &luid)) return;
-        HANDLE token;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return;
+        OwnedHandle token;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.receive()))
+            return;
         TOKEN_PRIVILEGES privileges = {};
         privileges.PrivilegeCount = 1;
         privileges.Privileges[0].Luid = luid;
         privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
-        CloseHandle(token);
+        AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
     }
 
     bool restartSystem() override { return ExitWindowsEx(EWX_REBOOT, 0) != FALSE; }
@@ -83,9 +84,9 @@ class Win32Process final : public Process {
     }
     std::uintptr_t inheritableProcessHandle() override {
         HANDLE self = GetCurrentProcess();  // a pseudo-handle, meaningless in another process
-        HANDLE shared = nullptr;
-        if (!DuplicateHandle(self, self, self, &shared, SYNCHRONIZE, TRUE, 0)) return 0;
-        return reinterpret_cast<std::uintptr_t>(shared);
+        OwnedHandle shared;
+        if (!DuplicateHandle(self, self, self, shared.receive(), SYNCHRONIZE, TRUE, 0)) return 0;
+        return reinterpret_cast<std::uintptr_t>(shared.release());
     }
     bool startProcess(const char* program, const char* commandLine) override {
         // CreateProcessA may write into the command line it is given. The setup's own command
@@ -99,15 +100,14 @@ class Win32Process final : public Process {
         if (!CreateProcessA(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                             &started))
             return false;
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
+        // Nothing waits for the new process: its handles go at once.
+        const OwnedHandle thread(started.hThread);
+        const OwnedHandle process(started.hProcess);
         return true;
     }
     bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override {
-        HANDLE process = reinterpret_cast<HANDLE>(handle);
-        const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
-        CloseHandle(process);
-        return ended;
+        const OwnedHandle process(reinterpret_cast<HANDLE>(handle));
+        return WaitForSingleObject(process.get(), milliseconds) == WAIT_OBJECT_0;
     }
 };
 
