@@ -88,6 +88,9 @@ class Win32Process final : public Process {
         if (!DuplicateHandle(self, self, self, shared.receive(), SYNCHRONIZE, TRUE, 0)) return 0;
         return reinterpret_cast<std::uintptr_t>(shared.release());
     }
+    void closeProcessHandle(std::uintptr_t handle) override {
+        OwnedHandle(reinterpret_cast<HANDLE>(handle)).close();
+    }
     bool startProcess(const char* program, const char* commandLine) override {
         // CreateProcessA may write into the command line it is given. The setup's own command
         // lines name at most two paths.
