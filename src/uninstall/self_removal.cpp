@@ -23,7 +23,8 @@ constexpr int kDeleteAttempts = 40;
 constexpr std::uint32_t kDeleteRetryDelay = 250;
 
 // The handle of this process that the finisher inherits and waits on. This process never waits
-// on it: it is closed here whether or not the finisher started, which keeps its own copy.
+// on it, and a finisher that started holds an inherited copy of its own: it is closed here
+// whether or not the start succeeded.
 class FinisherHandle {
   public:
     FinisherHandle() : handle_(os::process().inheritableProcessHandle()) {}
