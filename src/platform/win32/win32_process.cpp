@@ -15,6 +15,22 @@ static_assert(kPlatformWin32Windows == VER_PLATFORM_WIN32_WINDOWS);
 
 namespace {
 
+// A module loaded with LoadLibraryA, released with FreeLibrary when it goes.
+class LoadedModule {
+  public:
+    explicit LoadedModule(const char* name) : module_(LoadLibraryA(name)) {}
+    ~LoadedModule() {
+        if (module_ != nullptr) FreeLibrary(module_);
+    }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    HMODULE handle() const { return module_; }
+
+  private:
+    HMODULE module_;
+};
+
 class Win32Process final : public Process {
   public:
     void* allocate(int /*line*/, std::size_t size) override { return std::malloc(size); }
@@ -35,14 +51,12 @@ class Win32Process final : public Process {
     // Looked up at run time, never bound at load time, so that the program also starts where
     // the function does not exist.
     bool debuggerAttached() override {
-        HMODULE kernel = LoadLibraryA("kernel32.dll");
-        if (kernel == nullptr) return false;
+        const LoadedModule kernel("kernel32.dll");
+        if (kernel.handle() == nullptr) return false;
         using IsDebuggerPresentFn = BOOL(WINAPI*)();
         auto query = reinterpret_cast<IsDebuggerPresentFn>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "IsDebuggerPresent")));
-        const bool attached = query != nullptr && query() != FALSE;
-        FreeLibrary(kernel);
-        return attached;
+            reinterpret_cast<void*>(GetProcAddress(kernel.handle(), "IsDebuggerPresent")));
+        return query != nullptr && query() != FALSE;
     }
 
     void breakIntoDebugger() override { DebugBreak(); }
