@@ -134,17 +134,21 @@ void FileSink::createEmptyFiles() {
 
 void FileSink::finishFile() {
     if (!currentFile) return;
-    const bool closed = currentFile->close();
+    const FileRecord& record = TheFileTable().at(fileIndex);
+    const os::FileTime time = TimeOf(record);
+    // Timed through the handle that wrote the file, which saves opening it once more.
+    const os::TimedClose closed = currentFile->closeWithTimes(time, time);
     currentFile.reset();
-    if (!closed) {
+    if (closed == os::TimedClose::kCloseFailed) {
         // Closing writes out the buffered bytes: the file lost its end, as after a failed
         // write; it is left untimed and unlogged, for the rollback to remove.
         reportFailure();
         TheExtractionObserver().fileFinished();
         return;
     }
-    const FileRecord& record = TheFileTable().at(fileIndex);
-    if (!SetFileTimes(record.path, TimeOf(record))) reportFailure();
+    if (closed == os::TimedClose::kTimesFailed ||
+        (closed == os::TimedClose::kUntimed && !SetFileTimes(record.path, time)))
+        reportFailure();
     // Logged before the checksum is compared, so that a rollback removes a file with wrong
     // contents as well.
     if (State().logExtractedFiles != 0 && !TheUninstallLog().add(record.path, UninstallLog::kFile))

@@ -1,15 +1,16 @@
 #include "install/extract_package.h"
+#include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 
 namespace vl {
 
 int SetFileTimes(const char* path, os::FileTime time) {
     os::Files& files = os::files();
-    const os::FileHandle file = files.openExistingForWrite(path);
-    if (file == os::kInvalidFileHandle) return 0;
+    os::OwnedFileHandle file(files.openExistingForWrite(path));
+    if (!file.isOpen()) return 0;
     // The last-access time stays as the system keeps it.
-    const bool set = files.setFileTimes(file, time, time);
-    if (!files.closeHandle(file)) return 0;
+    const bool set = files.setFileTimes(file.get(), time, time);
+    if (!file.close()) return 0;
     return set ? 1 : 0;
 }
 

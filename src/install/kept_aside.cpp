@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
 
@@ -28,10 +29,10 @@ std::size_t FolderLength(const char* path) {
 // always did and is not moved.
 KeepResult Probe(const char* path) {
     os::Files& files = os::files();
-    const os::FileHandle file = files.openExistingForWrite(path);
-    if (file == os::kInvalidFileHandle)
+    os::OwnedFileHandle file(files.openExistingForWrite(path));
+    if (!file.isOpen())
         return os::IsNotThere(files.lastError()) ? KeepResult::kNothingThere : KeepResult::kRefused;
-    return files.closeHandle(file) ? KeepResult::kKept : KeepResult::kRefused;
+    return file.close() ? KeepResult::kKept : KeepResult::kRefused;
 }
 
 }  // namespace

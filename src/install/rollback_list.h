@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
-#include "runtime/ptr_list.h"
+#include "runtime/owned_list.h"
+#include "runtime/owned_text.h"
 
 namespace vl {
 
 struct RollbackStep {
     std::int32_t kind;  // RollbackList::kMadeFile, kMadeFolder or kKeptFile
-    char* path;         // owned: what the run made, or where the kept file came from
-    char* kept;         // owned: where a kept file waits; null for the other kinds
+    OwnedText path;     // what the run made, or where the kept file came from
+    OwnedText kept;     // where a kept file waits; empty for the other kinds
 };
 
 class RollbackList {
@@ -42,7 +43,7 @@ class RollbackList {
     void commit();
     void forget();
 
-    PtrList steps;  // oldest first; the list owns the steps
+    OwnedList<RollbackStep> steps;  // oldest first
 
   private:
     bool record(std::int32_t kind, const char* path, const char* kept);

@@ -20,39 +20,21 @@ bool EqualIgnoringAsciiCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-std::int32_t Count(const PtrList& list) {
+std::int32_t Count(const OwnedList<LogEntry>& list) {
     std::int32_t n = 0;
-    for (const PtrList::Node* node = list.head; node != nullptr; node = node->next)
+    for (const auto* node = list.head; node != nullptr; node = node->next)
         ++n;
     return n;
 }
 
-void FreeEntry(LogEntry* entry) {
-    if (entry == nullptr) return;
-    FreeBlock(entry->path);
-    FreeBlock(entry);
-}
-
-// A new entry with a copy of the path; null when memory ran out.
-LogEntry* MakeEntry(std::int32_t kind, const char* path, std::size_t length) {
-    auto* entry = static_cast<LogEntry*>(AllocateBlock(kSourceFile, 1470, sizeof(LogEntry)));
-    if (entry == nullptr) return nullptr;
-    entry->kind = kind;
-    entry->path =
-        static_cast<char*>(AllocateBlock(kSourceFile, 1473, static_cast<std::int32_t>(length + 1)));
-    if (entry->path == nullptr) {
-        FreeBlock(entry);
-        return nullptr;
-    }
-    if (path != nullptr) std::memcpy(entry->path, path, length);
-    entry->path[length] = '\0';
+// A new entry with a path of length bytes, copied from path when there is one; empty when
+// memory ran out.
+Owned<LogEntry> MakeEntry(std::int32_t kind, const char* path, std::size_t length) {
+    Owned<LogEntry> entry = Owned<LogEntry>::make(1470, kind, OwnedText());
+    if (!entry) return entry;
+    entry->path = OwnedText::make(1473, path, length);
+    if (!entry->path) entry.reset();
     return entry;
-}
-
-// Appends the entry; false (and the entry is the caller's again) when no node could be had.
-bool Append(PtrList& list, LogEntry* entry) {
-    list.add(entry);
-    return list.tail != nullptr && list.tail->item == entry;
 }
 
 // Little-endian 32-bit fields, as the log file stores them.
@@ -117,22 +99,15 @@ class FileReader {
 };
 
 int UninstallLog::add(const char* path, std::int32_t kind) {
-    for (PtrList::Node* node = entries.head; node != nullptr; node = node->next) {
-        const auto* entry = static_cast<const LogEntry*>(node->item);
-        if (entry->kind == kind && EqualIgnoringAsciiCase(entry->path, path)) return 1;
+    for (const auto* node = entries.head; node != nullptr; node = node->next) {
+        const LogEntry* entry = node->item;
+        if (entry->kind == kind && EqualIgnoringAsciiCase(entry->path.get(), path)) return 1;
     }
-    LogEntry* entry = MakeEntry(kind, path, std::strlen(path));
-    if (entry == nullptr) return 0;
-    if (!Append(entries, entry)) {
-        FreeEntry(entry);
-        return 0;
-    }
-    return 1;
+    Owned<LogEntry> entry = MakeEntry(kind, path, std::strlen(path));
+    return entry && entries.append(entry) ? 1 : 0;
 }
 
 void UninstallLog::clear() {
-    for (PtrList::Node* n = entries.head; n != nullptr; n = n->next)
-        FreeEntry(static_cast<LogEntry*>(n->item));
     entries.clear();
     changes.forget();
 }
@@ -163,12 +138,8 @@ bool UninstallLog::read(FileReader& in) {
         std::uint32_t kind = 0, length = 0;
         if (!in.int32(kind) || (kind != kFile && kind != kFolder)) return false;
         if (!in.int32(length) || length < 1 || length >= kPathBufferSize) return false;
-        LogEntry* entry = MakeEntry(static_cast<std::int32_t>(kind), nullptr, length);
-        if (entry == nullptr) return false;
-        if (!in.bytes(entry->path, length) || !Append(entries, entry)) {
-            FreeEntry(entry);
-            return false;
-        }
+        Owned<LogEntry> entry = MakeEntry(static_cast<std::int32_t>(kind), nullptr, length);
+        if (!entry || !in.bytes(entry->path.get(), length) || !entries.append(entry)) return false;
     }
     return true;
 }
@@ -193,11 +164,12 @@ bool UninstallLog::write(const char* path) {
         return file->write(field, 4) == 4;
     };
     bool ok = put(kSignature) && put(kVersion) && put(static_cast<std::uint32_t>(Count(entries)));
-    for (PtrList::Node* n = entries.head; ok && n != nullptr; n = n->next) {
-        const auto* entry = static_cast<const LogEntry*>(n->item);
-        const std::size_t length = std::strlen(entry->path);
+    for (const auto* n = entries.head; ok && n != nullptr; n = n->next) {
+        const LogEntry* entry = n->item;
+        const std::size_t length = std::strlen(entry->path.get());
         ok = put(static_cast<std::uint32_t>(entry->kind)) &&
-             put(static_cast<std::uint32_t>(length)) && file->write(entry->path, length) == length;
+             put(static_cast<std::uint32_t>(length)) &&
+             file->write(entry->path.get(), length) == length;
     }
     // Closing flushes the buffered bytes: a close that fails has lost part of the log.
     const bool closed = file->close();

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "install/rollback_list.h"
-#include "runtime/ptr_list.h"
+#include "runtime/owned_list.h"
+#include "runtime/owned_text.h"
 
 namespace vl {
 
 struct LogEntry {
     std::int32_t kind;  // 0 a file, 1 a folder
-    char* path;         // owned, NUL-terminated, at most 259 characters
+    OwnedText path;     // at most 259 characters
 };
 
 class UninstallLog {
@@ -44,8 +45,8 @@ class UninstallLog {
     // The run is complete: the files it kept aside are deleted.
     void commit() { changes.commit(); }
 
-    PtrList entries;       // oldest first; the log owns the entries
-    RollbackList changes;  // what this run did to the disk, for rollback
+    OwnedList<LogEntry> entries;  // oldest first
+    RollbackList changes;         // what this run did to the disk, for rollback
 
   private:
     bool read(class FileReader& in);

@@ -47,6 +47,9 @@ class Process {
     // A handle of this process that a program started by startProcess inherits under the same
     // value and may wait on (DuplicateHandle, SYNCHRONIZE, inheritable); 0 on failure.
     virtual std::uintptr_t inheritableProcessHandle() = 0;
+    // CloseHandle on a handle of inheritableProcessHandle that no program of ours waits on
+    // through this process: a started program keeps its own inherited copy.
+    virtual void closeProcessHandle(std::uintptr_t handle) = 0;
     // CreateProcessA(program, commandLine) with the inheritable handles passed on; the handles
     // of the new process are closed at once. False when it could not be started.
     virtual bool startProcess(const char* program, const char* commandLine) = 0;

@@ -132,9 +132,9 @@ void NoteEarlierLog(const UninstallLog& log) {
     PathBuffer source;
     if (!Join(source, state.targetFolder, PipeDriverNamesFor(IsWindowsNT()).sourceFile)) return;
     // The log's own rule for two entries that are one.
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
-        const auto* entry = static_cast<const LogEntry*>(n->item);
-        if (entry->kind == UninstallLog::kFile && EqualIgnoringCase(entry->path, source))
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next) {
+        const LogEntry* entry = n->item;
+        if (entry->kind == UninstallLog::kFile && EqualIgnoringCase(entry->path.get(), source))
             state.driverCountedBefore = 1;
     }
 }

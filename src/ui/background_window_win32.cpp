@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kClassName[] = "Title";
 
-HFONT titleFont = nullptr;
+GdiFont titleFont;
 bool polylineStarting = false;
 
 HINSTANCE Instance() {
@@ -24,51 +24,48 @@ void DrawGradient(DcOwner& dc, const os::Rect& area) {
     // Two pens take turns, so that each row's pen is selected before the previous row's pen is
     // deleted: a pen is never deleted while it is in the context.
     GdiPen pens[2];
-    for (int y = area.top; y < area.bottom; ++y) {
-        GdiPen& pen = pens[(y - area.top) & 1];
-        GdiPen& previous = pens[((y - area.top) & 1) ^ 1];
-        pen.adopt(GdiPen(1, GradientRowColour(y, height)));
-        dc.select(pen);
-        CheckUiThread(1130);
-        if (previous.holdsPen()) previous.deletePen();
-        MoveToEx(dc.handle(), area.left, y, nullptr);
-        LineTo(dc.handle(), area.right, y);
+    {
+        PenSelection selection(dc);
+        for (int y = area.top; y < area.bottom; ++y) {
+            GdiPen& pen = pens[(y - area.top) & 1];
+            GdiPen& previous = pens[((y - area.top) & 1) ^ 1];
+            pen.adopt(GdiPen(1, GradientRowColour(y, height)));
+            selection.select(pen);
+            CheckUiThread(1130);
+            if (previous.holdsPen()) previous.deletePen();
+            MoveToEx(dc.handle(), area.left, y, nullptr);
+            LineTo(dc.handle(), area.right, y);
+        }
     }
-    dc.selectStock(BLACK_PEN);
     CheckUiThread(1130);
-    for (GdiPen& pen : pens)
-        if (pen.holdsPen()) pen.deletePen();
+    // The last row's pen goes with its owner.
 }
 
 void DrawCurve(DcOwner& dc, const os::Rect& area) {
     GdiPen pen(kCurvePenWidth, kCurveColour);
-    dc.select(pen);
+    const PenSelection selection(dc, pen);
     StartPolyline();
     const CurveFigure curve(area);
     for (int x = area.left; x <= area.right; ++x) {
         const Point p = curve.at(x);
         PolylineTo(dc.handle(), p.x, p.y);
     }
-    dc.selectStock(BLACK_PEN);
-    pen.deletePen();
 }
 
 void DrawNoise(DcOwner& dc, const os::Rect& area) {
     GdiPen pen(kNoisePenWidth, kNoiseColour);
-    dc.select(pen);
+    const PenSelection selection(dc, pen);
     StartPolyline();
     NoiseFigure noise(area);
     for (int x = area.left; x <= area.right; ++x) {
         const Point p = noise.next(x);
         PolylineTo(dc.handle(), p.x, p.y);
     }
-    dc.selectStock(BLACK_PEN);
-    pen.deletePen();
 }
 
 void DrawSquareWave(DcOwner& dc, const os::Rect& area) {
     GdiPen pen(kSquareWavePenWidth, kNoiseColour);
-    dc.select(pen);
+    const PenSelection selection(dc, pen);
     SquareWaveFigure wave(area);
     SquareWavePass pass;
     while (wave.next(pass)) {
@@ -76,8 +73,6 @@ void DrawSquareWave(DcOwner& dc, const os::Rect& area) {
         LineTo(dc.handle(), pass.b.x, pass.b.y);
         LineTo(dc.handle(), pass.c.x, pass.c.y);
     }
-    dc.selectStock(BLACK_PEN);
-    pen.deletePen();
 }
 
 // The title and its shadow. The font stays selected: the class's own context keeps it for the
@@ -86,7 +81,7 @@ void DrawTitle(DcOwner& dc) {
     char text[64];
     std::snprintf(text, sizeof text, "%s %s", product::kName, State().versionText);
     const HDC h = dc.handle();
-    SelectObject(h, titleFont);
+    SelectObject(h, titleFont.handle());
     SetBkMode(h, TRANSPARENT);
     SetTextColor(h, kTitleShadowColour);
     SetTextAlign(h, TA_LEFT | TA_TOP);
@@ -161,8 +156,8 @@ void CreateBackgroundWindow() {
     ScreenDc screen;
     const int pixelsPerInch = GetDeviceCaps(screen.handle(), LOGPIXELSY);
     screen.release();
-    titleFont = CreateFontA(-MulDiv(points, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, TRUE, FALSE,
-                            FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
+    titleFont.reset(CreateFontA(-MulDiv(points, pixelsPerInch, 72), 0, 0, 0, FW_NORMAL, TRUE, FALSE,
+                                FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman"));
 
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC;
@@ -186,8 +181,7 @@ void DestroyBackgroundWindow() {
     DestroyWindow(static_cast<HWND>(State().backgroundWindow));
     State().backgroundWindow = nullptr;
     UnregisterClassA(kClassName, Instance());
-    DeleteObject(titleFont);
-    titleFont = nullptr;
+    titleFont.reset();
 }
 
 }  // namespace vl

@@ -1,4 +1,4 @@
-// Owners of the background window's drawing resources: device contexts and pens.
+// Owners of the background window's drawing resources: device contexts, pens and the font.
 //
 // Every operation first checks that it runs on the UI thread (uiThreadId). A device context
 // records the pen selected into it and a pen counts its selections, so that a pen is never
@@ -96,6 +96,39 @@ class BorrowedDc final : public DcOwner {
     explicit BorrowedDc(HDC dc);
     ~BorrowedDc();
     void end();
+};
+
+// A pen selected into a context for a scope: the stock black pen takes its place when the
+// scope ends, so that the pen can be deleted after it. select() gives the scope another pen.
+class PenSelection {
+  public:
+    explicit PenSelection(DcOwner& dc) : dc_(dc) {}
+    PenSelection(DcOwner& dc, GdiPen& pen) : dc_(dc) { dc_.select(pen); }
+    ~PenSelection() { dc_.selectStock(BLACK_PEN); }
+    PenSelection(const PenSelection&) = delete;
+    PenSelection& operator=(const PenSelection&) = delete;
+
+    void select(GdiPen& pen) { dc_.select(pen); }
+
+  private:
+    DcOwner& dc_;
+};
+
+// A font, deleted when its owner goes or takes another. Unlike a pen it stays selected in the
+// window's own context between paints, so its owner outlives the window.
+class GdiFont {
+  public:
+    GdiFont() = default;
+    ~GdiFont() { reset(); }
+    GdiFont(const GdiFont&) = delete;
+    GdiFont& operator=(const GdiFont&) = delete;
+
+    // Takes a font that CreateFontA made (or none); the font held before is deleted.
+    void reset(HFONT font = nullptr);
+    HFONT handle() const { return font_; }
+
+  private:
+    HFONT font_ = nullptr;
 };
 
 // An internal error with the line when the caller is not the UI thread.

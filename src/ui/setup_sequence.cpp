@@ -11,6 +11,7 @@
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 #include "runtime/windows_version.h"
+#include "system/registry_key.h"
 #include "system/registry_keys.h"
 #include "system/restart.h"
 #include "ui/page_templates.h"
@@ -18,7 +19,6 @@
 
 namespace vl {
 namespace {
-
 
 bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -38,22 +38,17 @@ void TakeWindowsDrive() {
 // An earlier installation's folder, as its registration stored it, replaces the default whole.
 // Nothing else than a plain string that fits is taken, and nothing is said when there is none.
 void TakeStoredFolder() {
-    os::Registry& registry = os::registry();
-    os::RegKey key = 0;
-    if (registry.openKey(os::kHkeyCurrentUser, kProductKey, os::kKeyAllAccess, key) !=
-        os::kErrorSuccess)
-        return;
+    OwnedKey key;
+    if (!key.openFullAccess(os::kHkeyCurrentUser, kProductKey)) return;
     char stored[kPathBufferSize];
     std::uint32_t type = 0;
     std::uint32_t size = sizeof stored;
-    if (registry.queryValue(key, product::kInstallDirValue, type, stored, size) ==
-            os::kErrorSuccess &&
+    if (key.query(product::kInstallDirValue, type, stored, size) == os::kErrorSuccess &&
         type == os::kRegSz) {
         // A stored string need not carry its terminator.
         stored[kPathBufferSize - 1] = '\0';
         CopyPath(State().targetFolder, stored);
     }
-    registry.closeKey(key);
 }
 
 // The closing messages tell how the setup ended; none may be lost with its owner.

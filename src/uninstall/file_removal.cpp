@@ -11,8 +11,8 @@ namespace vl {
 namespace {
 
 bool Lists(const UninstallLog& log, const char* path) {
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next)
-        if (SamePath(static_cast<const LogEntry*>(n->item)->path, path)) return true;
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next)
+        if (SamePath(n->item->path.get(), path)) return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "uninstall/installation.h"
 
+#include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "uninstall/contained_path.h"
@@ -11,12 +12,8 @@ namespace {
 constexpr const char* kLogName = product::kUninstallLogFile;
 
 bool ReadFacts(const char* path, os::ItemFacts& out) {
-    os::Files& files = os::files();
-    const os::FileHandle item = files.openItem(path, false);
-    if (item == os::kInvalidFileHandle) return false;
-    const bool read = files.itemFacts(item, path, out);
-    files.closeHandle(item);
-    return read;
+    const os::OwnedFileHandle item(os::files().openItem(path, false));
+    return item.isOpen() && os::files().itemFacts(item.get(), path, out);
 }
 
 bool JoinLogName(const char* folder, PathBuffer& out) {
@@ -42,10 +39,10 @@ bool LocateProgram(Installation& out) {
 }
 
 bool AdoptLoggedFolder(const UninstallLog& log, Installation& out) {
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
-        const auto* entry = static_cast<const LogEntry*>(n->item);
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next) {
+        const LogEntry* entry = n->item;
         PathBuffer logged, folder, logFile;
-        if (entry->kind != UninstallLog::kFile || !LongFullPath(entry->path, logged) ||
+        if (entry->kind != UninstallLog::kFile || !LongFullPath(entry->path.get(), logged) ||
             !SamePath(LastComponent(logged), kLogName) || !ParentFolder(logged, folder) ||
             !JoinLogName(folder, logFile))
             continue;

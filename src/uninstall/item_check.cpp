@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "install/uninstall_log.h"
+#include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/file_removal.h"
@@ -11,26 +12,20 @@
 namespace vl {
 namespace {
 
-// Owns an item's handle.
+// An item's handle and, when it could not be opened, why.
 class OpenItem {
   public:
     OpenItem(const char* path, bool forRemoval)
         : handle_(os::files().openItem(path, forRemoval)),
-          error_(handle_ == os::kInvalidFileHandle ? os::files().lastError() : 0) {}
-    ~OpenItem() { close(); }
-    OpenItem(const OpenItem&) = delete;
-    OpenItem& operator=(const OpenItem&) = delete;
+          error_(handle_.isOpen() ? 0 : os::files().lastError()) {}
 
-    bool open() const { return handle_ != os::kInvalidFileHandle; }
+    bool open() const { return handle_.isOpen(); }
     std::uint32_t error() const { return error_; }
-    os::FileHandle handle() const { return handle_; }
-    void close() {
-        if (open()) os::files().closeHandle(handle_);
-        handle_ = os::kInvalidFileHandle;
-    }
+    os::FileHandle handle() const { return handle_.get(); }
+    void close() { handle_.close(); }
 
   private:
-    os::FileHandle handle_;
+    os::OwnedFileHandle handle_;
     std::uint32_t error_;
 };
 

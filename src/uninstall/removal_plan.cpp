@@ -66,7 +66,7 @@ void RemovalPlan::add(std::int32_t kind, std::int32_t age, const char* path, con
 int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* logFile,
                        const char* program) {
     std::int32_t entries = 0;
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next)
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next)
         ++entries;
     count = 0;
     steps.resize(entries + 1);
@@ -76,9 +76,9 @@ int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* 
     }
     add(UninstallLog::kFile, 0, logFile, folder, logFile, program);
     std::int32_t age = 1;
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next, ++age) {
-        const auto* entry = static_cast<const LogEntry*>(n->item);
-        add(entry->kind, age, entry->path, folder, logFile, program);
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next, ++age) {
+        const LogEntry* entry = n->item;
+        add(entry->kind, age, entry->path.get(), folder, logFile, program);
     }
     std::sort(steps.data, steps.data + count, RemovedBefore);
     return 1;

@@ -23,6 +23,24 @@ constexpr std::uint32_t kFirstProcessWait = 60000;
 constexpr int kDeleteAttempts = 40;
 constexpr std::uint32_t kDeleteRetryDelay = 250;
 
+// The handle of this process that the finisher inherits and waits on. This process never waits
+// on it, and a finisher that started holds an inherited copy of its own: it is closed here
+// whether or not the start succeeded.
+class FinisherHandle {
+  public:
+    FinisherHandle() : handle_(os::process().inheritableProcessHandle()) {}
+    ~FinisherHandle() {
+        if (handle_ != 0) os::process().closeProcessHandle(handle_);
+    }
+    FinisherHandle(const FinisherHandle&) = delete;
+    FinisherHandle& operator=(const FinisherHandle&) = delete;
+
+    std::uintptr_t value() const { return handle_; }
+
+  private:
+    std::uintptr_t handle_;
+};
+
 bool StartFinisher(const char* program) {
     os::Files& files = os::files();
     PathBuffer temp;
@@ -30,11 +48,13 @@ bool StartFinisher(const char* program) {
     if (n == 0 || n > kPathBufferSize - 1) return false;
     PathBuffer copy;
     if (files.uniqueFileName(temp, "vlu", copy) == 0) return false;
-    const std::uintptr_t handle = os::process().inheritableProcessHandle();
+    const FinisherHandle handle;
     char commandLine[3 * kPathBufferSize];
-    const int length = std::snprintf(commandLine, sizeof commandLine, "\"%s\" %s %lu %s", copy,
-                                     kFinishSwitch, static_cast<unsigned long>(handle), program);
-    if (handle == 0 || length < 0 || static_cast<std::size_t>(length) >= sizeof commandLine ||
+    const int length =
+        std::snprintf(commandLine, sizeof commandLine, "\"%s\" %s %lu %s", copy, kFinishSwitch,
+                      static_cast<unsigned long>(handle.value()), program);
+    if (handle.value() == 0 || length < 0 ||
+        static_cast<std::size_t>(length) >= sizeof commandLine ||
         !files.copyFile(program, copy, false) || !os::process().startProcess(copy, commandLine)) {
         files.deleteFile(copy);
         return false;

@@ -48,9 +48,9 @@ bool KeepLog(const Installation& at, Leftovers& left, bool withReport) {
     if (withReport && AppendPathComponent(report, kReportName))
         log.add(report, UninstallLog::kFile);
     for (UninstallLog* part : {&left.folders, &left.retry})
-        for (const PtrList::Node* n = part->entries.head; n != nullptr; n = n->next) {
-            const auto* entry = static_cast<const LogEntry*>(n->item);
-            log.add(entry->path, entry->kind);
+        for (const auto* n = part->entries.head; n != nullptr; n = n->next) {
+            const LogEntry* entry = n->item;
+            log.add(entry->path.get(), entry->kind);
         }
     return log.save(at.logFile) != 0;
 }

@@ -69,6 +69,22 @@ TEST_F(FileContract, TimesOfAnExistingFileAreSet) {
     EXPECT_TRUE(files.closeHandle(handle));
 }
 
+// The sink relies on a stream opened for writing taking its file's times as it closes, with
+// every byte it gathered written out first.
+TEST_F(FileContract, AStreamForWritingClosesWithItsTimesAndAllItsBytes) {
+    const std::string bytes(70000, '\n');  // one block, and a part that goes out at the close
+    auto out = os::files().openStream(path("timed").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->write(bytes.data(), bytes.size()), bytes.size());
+    const os::FileTime time = 0x01C1E3C2A1B2C3D0ull;  // 2002
+    EXPECT_EQ(out->closeWithTimes(time, time), os::TimedClose::kTimed);
+    EXPECT_TRUE(out->close());  // closed already: nothing more happens
+    auto in = os::files().openStream(path("timed").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string back(bytes.size() + 1, '\0');
+    EXPECT_EQ(in->read(back.data(), back.size()), bytes.size());
+}
+
 TEST_F(FileContract, CopyRefusesAnExistingTarget) {
     writeFile("from", "12345");
     writeFile("to", "x");

@@ -74,7 +74,7 @@ using PtrListTest = FakeTest;
 
 TEST_F(PtrListTest, KeepsItemsInTheOrderAdded) {
     int x = 0, y = 0;
-    PtrList list;
+    PtrList<int> list;
     list.add(&x).add(&y);
     ASSERT_NE(list.head, nullptr);
     EXPECT_EQ(list.head->item, &x);
@@ -86,7 +86,7 @@ TEST_F(PtrListTest, KeepsItemsInTheOrderAdded) {
 }
 
 TEST_F(PtrListTest, ClearFreesTheNodesButNotTheItems) {
-    PtrList list;
+    PtrList<int> list;
     list.clear();  // empty: nothing happens
     int* item = static_cast<int*>(AllocateBlock(kSourceFile, 1, sizeof(int)));
     list.add(item);
@@ -100,14 +100,14 @@ TEST_F(PtrListTest, ClearFreesTheNodesButNotTheItems) {
 
 TEST_F(PtrListTest, AddingAnItemTwiceIsAnInternalError) {
     int x = 0;
-    PtrList list;
+    PtrList<int> list;
     list.add(&x);
     expectInternalError(665, [&] { list.add(&x); });
 }
 
 TEST_F(PtrListTest, ANodeThatCannotBeAllocatedLeavesTheListAsItWas) {
     int x = 0, y = 0;
-    PtrList list;
+    PtrList<int> list;
     list.add(&x);
     fake.faults.failNth("allocate@666", 1, os::kErrorNotEnoughMemory);
     list.add(&y);

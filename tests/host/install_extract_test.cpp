@@ -432,6 +432,28 @@ TEST_F(ExtractTest, SetFileTimesSetsBothTimesAndFailsWithAnyOfItsCalls) {
         EXPECT_EQ(SetFileTimes("C:\\T\\f", kTimeA), 0);
         // A handle that was opened is closed in any case.
         EXPECT_EQ(fake.faults.callCount("closeHandle"), closes + (op[0] == 'o' ? 0 : 1));
+        EXPECT_EQ(fake.files.openHandleCount(), 0);
+    }
+}
+
+// The handle that wrote a file takes its times; only the check before writing opens it by path.
+// A stream that cannot take them leaves them to SetFileTimes, by path.
+TEST_F(ExtractTest, FilesAreTimedThroughTheStreamThatWroteThemOrElseByPath) {
+    serve({200, {}, {{"a", Text(40), kTimeA}, {"b", Text(300), kTimeB}}});
+    for (const bool onTheStream : {true, false}) {
+        SCOPED_TRACE(onTheStream);
+        fake.files.streamsTakeTimes = onTheStream;
+        fake.faults.clear();
+        EXPECT_EQ(ExtractPackage(200, nullptr), kExtractDone);
+        for (const auto& [path, time] :
+             {std::pair{"C:\\T\\a", kTimeA}, std::pair{"C:\\T\\b", kTimeB}}) {
+            EXPECT_EQ(fake.files.times(path)->creation, time) << path;
+            EXPECT_EQ(fake.files.times(path)->lastWrite, time) << path;
+        }
+        EXPECT_EQ(fake.faults.callCount("setFileTimes"), 2);
+        EXPECT_EQ(fake.faults.callCount("openExistingForWrite"), onTheStream ? 2 : 4);
+        EXPECT_EQ(fake.files.openHandleCount(), 0);
+        TheUninstallLog().clear();
     }
 }
 

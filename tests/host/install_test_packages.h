@@ -132,9 +132,9 @@ struct LoggedEntry {
 
 inline std::vector<LoggedEntry> LogEntries() {
     std::vector<LoggedEntry> all;
-    for (const PtrList::Node* n = TheUninstallLog().entries.head; n != nullptr; n = n->next) {
-        const auto* e = static_cast<const LogEntry*>(n->item);
-        all.push_back({e->kind, e->path});
+    for (const auto* n = TheUninstallLog().entries.head; n != nullptr; n = n->next) {
+        const LogEntry* e = n->item;
+        all.push_back({e->kind, e->path.get()});
     }
     return all;
 }

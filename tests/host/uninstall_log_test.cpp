@@ -19,9 +19,9 @@ struct Entry {
 
 std::vector<Entry> Entries(const UninstallLog& log) {
     std::vector<Entry> all;
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
-        const auto* e = static_cast<const LogEntry*>(n->item);
-        all.push_back({e->kind, e->path});
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next) {
+        const LogEntry* e = n->item;
+        all.push_back({e->kind, e->path.get()});
     }
     return all;
 }

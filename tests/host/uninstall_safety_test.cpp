@@ -259,9 +259,9 @@ TEST_F(SafetyTest, WhatCannotGoNowStaysInTheLogAndASecondRunFinishes) {
     UninstallLog log;
     ASSERT_EQ(log.load(logFile().c_str()), 1);
     std::vector<std::string> entries;
-    for (const PtrList::Node* n = log.entries.head; n != nullptr; n = n->next) {
-        const auto* e = static_cast<const LogEntry*>(n->item);
-        entries.push_back((e->kind == F ? "F " : "D ") + std::string(e->path));
+    for (const auto* n = log.entries.head; n != nullptr; n = n->next) {
+        const LogEntry* e = n->item;
+        entries.push_back((e->kind == F ? "F " : "D ") + std::string(e->path.get()));
     }
     EXPECT_EQ(entries, (std::vector<std::string>{
                            "F " + logFile(), "D " + at("Skins\\Classic"), "D " + at("Skins"),

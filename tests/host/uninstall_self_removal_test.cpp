@@ -65,6 +65,21 @@ TEST_F(SelfRemovalTest, WithoutAFinisherTheProgramGoesAtTheNextStart) {
               (std::vector<std::string>{"NUL=C:\\PROGRA~1\\Velmora\\_vlunins.exe"}));
 }
 
+// The finisher inherits its own copy of the handle: this process closes its copy whether or
+// not the finisher started, and never holds one open after the arrangement.
+TEST_F(SelfRemovalTest, TheFirstProcessHandleIsClosedHereOnEveryPath) {
+    fake.files.writeFile(kProgram, "the uninstaller");
+    for (const char* failing : {"", "temporaryFolder", "uniqueFileName", "copyFile",
+                                "inheritableProcessHandle", "startProcess"}) {
+        SCOPED_TRACE(failing);
+        if (*failing != '\0') fake.faults.failNth(failing, 1, os::kErrorAccessDenied);
+        ArrangeSelfRemoval(kProgram, false);
+        EXPECT_EQ(fake.process.closedHandles, fake.process.ownHandles);
+    }
+    // Taken by the run that started and by the two whose copy or start failed.
+    EXPECT_EQ(fake.process.ownHandles.size(), 3u);
+}
+
 TEST_F(SelfRemovalTest, TheFinisherAcceptsOnlyAnUninstallerPath) {
     // 264 characters of path: cut to 259 it would name another file.
     const std::string tooLong = "/finish 1 C:\\" + std::string(250, 'v') + "\\_vlunins.exe";

@@ -131,5 +131,32 @@ TEST(GatheringStream, AFailedWriteShowsWhenTheBlockFillsOrAtClose) {
     }
 }
 
+// The last block goes out before the times are set, so the close leaves both times as given.
+TEST(GatheringStream, ClosingWithTimesLeavesTheTimesAsGiven) {
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    const std::string path =
+        std::string(folder) + "vl-timed-" + std::to_string(GetCurrentProcessId()) + ".bin";
+    auto out = os::files().openStream(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string bytes = Lines(kBlock + 1000);
+    ASSERT_EQ(out->write(bytes.data(), bytes.size()), bytes.size());
+    const std::uint64_t time = 0x01C1E3C2A1B2C3D0ull;  // 2002
+    EXPECT_EQ(out->closeWithTimes(time, time), os::TimedClose::kTimed);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME creation, access, write;
+    EXPECT_TRUE(GetFileTime(file, &creation, &access, &write));
+    EXPECT_EQ(GetFileSize(file, nullptr), bytes.size());
+    CloseHandle(file);
+    DeleteFileA(path.c_str());
+    auto value = [](const FILETIME& f) {
+        return static_cast<std::uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime;
+    };
+    EXPECT_EQ(value(creation), time);
+    EXPECT_EQ(value(write), time);
+}
+
 }  // namespace
 }  // namespace vl::testing

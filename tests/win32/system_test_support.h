@@ -59,6 +59,7 @@ class NoRestartProcess final : public os::Process {
         return real_.modulePath(out, capacity);
     }
     std::uintptr_t inheritableProcessHandle() override { return real_.inheritableProcessHandle(); }
+    void closeProcessHandle(std::uintptr_t handle) override { real_.closeProcessHandle(handle); }
     bool startProcess(const char* program, const char* commandLine) override {
         return real_.startProcess(program, commandLine);
     }

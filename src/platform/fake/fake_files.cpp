@@ -143,8 +143,12 @@ std::uint32_t MissingError(const std::string& host) {
 // A stream of the buffered file library over a host file, with injected failures.
 class FakeFiles::Stream final : public FileStream {
   public:
-    Stream(FakeFiles& owner, std::FILE* file, std::string path)
-        : owner_(owner), file_(file), path_(std::move(path)) {
+    Stream(FakeFiles& owner, std::FILE* file, std::string path, std::string host, bool writing)
+        : owner_(owner),
+          file_(file),
+          path_(std::move(path)),
+          host_(std::move(host)),
+          writing_(writing) {
         owner_.openStreams_.insert(this);
     }
     ~Stream() override { close(); }
@@ -172,11 +176,23 @@ class FakeFiles::Stream final : public FileStream {
         owner_.openStreams_.erase(this);
         return closed && !owner_.injected("closeStream", path_.c_str());
     }
+    // The times are kept once the close has succeeded, as the real stream's are set just
+    // before it; they fail under the name of Files::setFileTimes.
+    TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override {
+        const bool writing = writing_ && file_ != nullptr && owner_.streamsTakeTimes;
+        if (!close()) return TimedClose::kCloseFailed;
+        if (!writing) return TimedClose::kUntimed;
+        if (owner_.injected("setFileTimes", host_.c_str())) return TimedClose::kTimesFailed;
+        owner_.times_[host_] = {creation, lastWrite};
+        return TimedClose::kTimed;
+    }
 
   private:
     FakeFiles& owner_;
     std::FILE* file_;
     std::string path_;
+    std::string host_;
+    bool writing_;
 };
 
 FakeFiles::FakeFiles(FaultPlan& faults) : faults_(faults) {
@@ -312,7 +328,7 @@ std::unique_ptr<FileStream> FakeFiles::openStream(const char* path, const char* 
         return nullptr;
     }
     if (writing) times_.erase(host);
-    return std::make_unique<Stream>(*this, file, path);
+    return std::make_unique<Stream>(*this, file, path, host, writing);
 }
 
 FileHandle FakeFiles::openExistingForWrite(const char* path) {

@@ -82,12 +82,17 @@ class FakeFiles final : public Files {
     bool linksAsWine = false;
     // Whether the system can remove an item through its handle (removeOpenedItem).
     bool removalThroughHandle = true;
+    // Whether a stream opened for writing takes its file's times (closeWithTimes); without, the
+    // caller sets them by path.
+    bool streamsTakeTimes = true;
     std::optional<Times> times(const std::string& path) const;
     // Every file and folder below a folder, relative, sorted; folders end in '\'.
     std::vector<std::string> tree(const std::string& folder) const;
     // Closes every stream still open (the buffered library's close-all).
     void closeAllStreams();
     int openStreamCount() const { return static_cast<int>(openStreams_.size()); }
+    // Handles of openExistingForWrite and openItem not closed yet.
+    int openHandleCount() const { return static_cast<int>(handles_.size() + items_.size()); }
 
     std::string systemFolder = "C:\\WINDOWS\\system32";
     std::string windowsFolder = "C:\\WINDOWS";

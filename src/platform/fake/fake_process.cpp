@@ -71,6 +71,10 @@ std::uintptr_t FakeProcess::inheritableProcessHandle() {
     return handle;
 }
 
+void FakeProcess::closeProcessHandle(std::uintptr_t handle) {
+    closedHandles.push_back(handle);
+}
+
 bool FakeProcess::startProcess(const char* program, const char* commandLine) {
     if (faults_.next("startProcess", program)) return false;
     if (programExists && !programExists(program)) return false;

@@ -57,6 +57,7 @@ class FakeProcess final : public Process {
     // ends as processEnds says.
     std::uint32_t modulePath(char* out, std::uint32_t capacity) override;
     std::uintptr_t inheritableProcessHandle() override;
+    void closeProcessHandle(std::uintptr_t handle) override;
     bool startProcess(const char* program, const char* commandLine) override;
     bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override;
 
@@ -68,6 +69,7 @@ class FakeProcess final : public Process {
     std::vector<StartedProcess> started;
     std::function<bool(const char* program)> programExists;       // without it, every program does
     std::vector<std::uintptr_t> ownHandles;                       // handed out, in order
+    std::vector<std::uintptr_t> closedHandles;                    // closed again, in order
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> waits;  // handle and time limit
     bool processEnds = true;
 

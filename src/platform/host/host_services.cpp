@@ -37,6 +37,7 @@ class HostProcess final : public Process {
     // The host tools start no programs.
     std::uint32_t modulePath(char* /*out*/, std::uint32_t /*capacity*/) override { return 0; }
     std::uintptr_t inheritableProcessHandle() override { return 0; }
+    void closeProcessHandle(std::uintptr_t /*handle*/) override {}
     bool startProcess(const char* /*program*/, const char* /*commandLine*/) override {
         return false;
     }

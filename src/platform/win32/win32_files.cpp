@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -59,6 +61,27 @@ Fn Kernel32Call(const char* name) {
                : reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
 }
 
+// A search of FindFirstFileA, closed with FindClose when it goes; closing keeps the last error.
+class FolderSearch {
+  public:
+    FolderSearch(const char* pattern, WIN32_FIND_DATAA& found)
+        : handle_(FindFirstFileA(pattern, &found)) {}
+    ~FolderSearch() {
+        if (!found()) return;
+        const DWORD error = GetLastError();
+        FindClose(handle_);
+        SetLastError(error);
+    }
+    FolderSearch(const FolderSearch&) = delete;
+    FolderSearch& operator=(const FolderSearch&) = delete;
+
+    bool found() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool next(WIN32_FIND_DATAA& found) { return FindNextFileA(handle_, &found); }
+
+  private:
+    HANDLE handle_;
+};
+
 // GetLongPathNameA's work where the system lacks it (Windows 95): each name after the drive
 // replaced by the one FindFirstFileA finds.
 DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
@@ -77,9 +100,7 @@ DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
         CopyMemory(probe + used, full + i, end - i);
         probe[used + end - i] = '\0';
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(probe, &found);
-        if (search == INVALID_HANDLE_VALUE) return 0;
-        FindClose(search);
+        if (!FolderSearch(probe, found).found()) return 0;
         const DWORD length = lstrlenA(found.cFileName);
         if (used + length + 2 > sizeof result) return used + length + 2;
         CopyMemory(result + used, found.cFileName, length);
@@ -136,6 +157,22 @@ class GatheringStream final : public FileStream {
     }
     std::size_t read(void*, std::size_t) override { return 0; }
     int getByte() override { return -1; }
+    // The library opens a file for writing with GENERIC_WRITE in both families, which is all
+    // SetFileTime asks of a handle; no reopening by path is needed.
+    TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override {
+        if (file_ == nullptr || !writeBlock()) {
+            close();
+            return TimedClose::kCloseFailed;
+        }
+        const intptr_t handle = _get_osfhandle(_fileno(file_));
+        const FILETIME c = ToFiletime(creation);
+        const FILETIME w = ToFiletime(lastWrite);
+        const bool timed =
+            handle != -1 && SetFileTime(reinterpret_cast<HANDLE>(handle), &c, nullptr, &w);
+        if (!close()) return TimedClose::kCloseFailed;
+        if (handle == -1) return TimedClose::kUntimed;
+        return timed ? TimedClose::kTimed : TimedClose::kTimesFailed;
+    }
     bool close() override {
         if (file_ == nullptr) return true;
         const bool written = writeBlock();
@@ -202,10 +239,7 @@ class Win32Files final : public Files {
 
     bool findFile(const char* path) override {
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(path, &found);
-        if (search == INVALID_HANDLE_VALUE) return false;
-        FindClose(search);
-        return true;
+        return FolderSearch(path, found).found();
     }
     bool copyFile(const char* from, const char* to, bool failIfExists) override {
         return CopyFileA(from, to, failIfExists);
@@ -253,11 +287,9 @@ class Win32Files final : public Files {
         // Wine opens what a Linux symbolic link points to, whatever the flags say, but marks a
         // link to a folder in the folder's entry.
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(path, &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            FindClose(search);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) out.link = true;
-        }
+        if (FolderSearch(path, found).found() &&
+            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            out.link = true;
         static const FinalPathFn finalPathName =
             Kernel32Call<FinalPathFn>("GetFinalPathNameByHandleA");
         char final[MAX_PATH + 8];
@@ -294,14 +326,13 @@ class Win32Files final : public Files {
             lstrcatA(pattern, "\\");
         lstrcatA(pattern, "*");
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(pattern, &found);
-        if (search == INVALID_HANDLE_VALUE) return false;
+        FolderSearch search(pattern, found);
+        if (!search.found()) return false;
         do {
             const char* name = found.cFileName;
             if (lstrcmpA(name, ".") == 0 || lstrcmpA(name, "..") == 0) continue;
             visitor.found(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        } while (search.next(found));
         return true;
     }
 

@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 #include "platform/win32/win32_objects.h"
+#include "platform/win32/win32_owned_handle.h"
 
 namespace vl::os {
 
@@ -13,6 +14,22 @@ static_assert(kPlatformWin32Nt == VER_PLATFORM_WIN32_NT);
 static_assert(kPlatformWin32Windows == VER_PLATFORM_WIN32_WINDOWS);
 
 namespace {
+
+// A module loaded with LoadLibraryA, released with FreeLibrary when it goes.
+class LoadedModule {
+  public:
+    explicit LoadedModule(const char* name) : module_(LoadLibraryA(name)) {}
+    ~LoadedModule() {
+        if (module_ != nullptr) FreeLibrary(module_);
+    }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    HMODULE handle() const { return module_; }
+
+  private:
+    HMODULE module_;
+};
 
 class Win32Process final : public Process {
   public:
@@ -34,14 +51,12 @@ class Win32Process final : public Process {
     // Looked up at run time, never bound at load time, so that the program also starts where
     // the function does not exist.
     bool debuggerAttached() override {
-        HMODULE kernel = LoadLibraryA("kernel32.dll");
-        if (kernel == nullptr) return false;
+        const LoadedModule kernel("kernel32.dll");
+        if (kernel.handle() == nullptr) return false;
         using IsDebuggerPresentFn = BOOL(WINAPI*)();
         auto query = reinterpret_cast<IsDebuggerPresentFn>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "IsDebuggerPresent")));
-        const bool attached = query != nullptr && query() != FALSE;
-        FreeLibrary(kernel);
-        return attached;
+            reinterpret_cast<void*>(GetProcAddress(kernel.handle(), "IsDebuggerPresent")));
+        return query != nullptr && query() != FALSE;
     }
 
     void breakIntoDebugger() override { DebugBreak(); }
@@ -66,14 +81,14 @@ class Win32Process final : public Process {
     void enableShutdownPrivilege() override {
         LUID luid;
         if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &luid)) return;
-        HANDLE token;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return;
+        OwnedHandle token;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.receive()))
+            return;
         TOKEN_PRIVILEGES privileges = {};
         privileges.PrivilegeCount = 1;
         privileges.Privileges[0].Luid = luid;
         privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
-        CloseHandle(token);
+        AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
     }
 
     bool restartSystem() override { return ExitWindowsEx(EWX_REBOOT, 0) != FALSE; }
@@ -83,9 +98,12 @@ class Win32Process final : public Process {
     }
     std::uintptr_t inheritableProcessHandle() override {
         HANDLE self = GetCurrentProcess();  // a pseudo-handle, meaningless in another process
-        HANDLE shared = nullptr;
-        if (!DuplicateHandle(self, self, self, &shared, SYNCHRONIZE, TRUE, 0)) return 0;
-        return reinterpret_cast<std::uintptr_t>(shared);
+        OwnedHandle shared;
+        if (!DuplicateHandle(self, self, self, shared.receive(), SYNCHRONIZE, TRUE, 0)) return 0;
+        return reinterpret_cast<std::uintptr_t>(shared.release());
+    }
+    void closeProcessHandle(std::uintptr_t handle) override {
+        OwnedHandle(reinterpret_cast<HANDLE>(handle)).close();
     }
     bool startProcess(const char* program, const char* commandLine) override {
         // CreateProcessA may write into the command line it is given. The setup's own command
@@ -99,15 +117,14 @@ class Win32Process final : public Process {
         if (!CreateProcessA(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                             &started))
             return false;
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
+        // Nothing waits for the new process: its handles go at once.
+        const OwnedHandle thread(started.hThread);
+        const OwnedHandle process(started.hProcess);
         return true;
     }
     bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override {
-        HANDLE process = reinterpret_cast<HANDLE>(handle);
-        const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
-        CloseHandle(process);
-        return ended;
+        const OwnedHandle process(reinterpret_cast<HANDLE>(handle));
+        return WaitForSingleObject(process.get(), milliseconds) == WAIT_OBJECT_0;
     }
 };
 

@@ -4,11 +4,31 @@
 #include <shlobj.h>
 
 #include "platform/shell.h"
+#include "platform/win32/win32_com_ref.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_objects.h"
 
 namespace vl::os {
 namespace {
+
+// An item list that the shell allocated, given back to the shell's allocator when it goes.
+class ShellItems {
+  public:
+    explicit ShellItems(IMalloc* allocator) : allocator_(allocator) {}
+    ~ShellItems() {
+        if (items_ != nullptr) allocator_->Free(items_);
+    }
+    ShellItems(const ShellItems&) = delete;
+    ShellItems& operator=(const ShellItems&) = delete;
+
+    LPITEMIDLIST get() const { return items_; }
+    LPITEMIDLIST* receive() { return &items_; }
+    void take(LPITEMIDLIST items) { *receive() = items; }
+
+  private:
+    IMalloc* allocator_;
+    LPITEMIDLIST items_ = nullptr;
+};
 
 class Win32Shell final : public Shell {
   public:
@@ -16,56 +36,42 @@ class Win32Shell final : public Shell {
     void comUninitialize() override { CoUninitialize(); }
 
     int programsFolder(WindowHandle owner, char* out) override {
-        IMalloc* allocator = nullptr;
-        if (FAILED(SHGetMalloc(&allocator))) return 0;
-        int result = 0;
-        LPITEMIDLIST items = nullptr;
-        if (SUCCEEDED(SHGetSpecialFolderLocation(ToHwnd(owner), CSIDL_PROGRAMS, &items))) {
-            result = SHGetPathFromIDListA(items, out);
-            allocator->Free(items);
-        }
-        allocator->Release();
-        return result;
+        ComRef<IMalloc> allocator;
+        if (FAILED(SHGetMalloc(allocator.receive()))) return 0;
+        ShellItems items(allocator.get());
+        if (FAILED(SHGetSpecialFolderLocation(ToHwnd(owner), CSIDL_PROGRAMS, items.receive())))
+            return 0;
+        return SHGetPathFromIDListA(items.get(), out);
     }
 
     bool createShortcut(const char* linkPath, const char* targetPath) override {
-        IShellLinkA* link = nullptr;
+        ComRef<IShellLinkA> link;
         if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                    reinterpret_cast<void**>(&link))))
+                                    link.receiveUntyped())))
             return false;
         link->SetPath(targetPath);
-        IPersistFile* file = nullptr;
-        if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            link->Release();
-            return false;
-        }
+        ComRef<IPersistFile> file;
+        if (FAILED(link->QueryInterface(IID_IPersistFile, file.receiveUntyped()))) return false;
         WCHAR wide[MAX_PATH];
         MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH);
-        const bool saved = SUCCEEDED(file->Save(wide, TRUE));
-        file->Release();
-        link->Release();
-        return saved;
+        return SUCCEEDED(file->Save(wide, TRUE));
     }
 
     BrowseOutcome browseForFolder(WindowHandle owner, const char* title, char* displayName,
                                   char* path) override {
-        IMalloc* allocator = nullptr;
-        if (FAILED(SHGetMalloc(&allocator))) return BrowseOutcome::NoAllocator;
+        ComRef<IMalloc> allocator;
+        if (FAILED(SHGetMalloc(allocator.receive()))) return BrowseOutcome::NoAllocator;
         BROWSEINFOA info = {};
         info.hwndOwner = ToHwnd(owner);
         info.pidlRoot = nullptr;
         info.pszDisplayName = displayName;
         info.lpszTitle = title;
         info.ulFlags = BIF_RETURNONLYFSDIRS;
-        LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-        BrowseOutcome outcome = BrowseOutcome::Cancelled;
-        if (chosen != nullptr) {
-            outcome =
-                SHGetPathFromIDListA(chosen, path) ? BrowseOutcome::Path : BrowseOutcome::NoPath;
-            allocator->Free(chosen);
-        }
-        allocator->Release();
-        return outcome;
+        ShellItems chosen(allocator.get());
+        chosen.take(SHBrowseForFolderA(&info));
+        if (chosen.get() == nullptr) return BrowseOutcome::Cancelled;
+        return SHGetPathFromIDListA(chosen.get(), path) ? BrowseOutcome::Path
+                                                        : BrowseOutcome::NoPath;
     }
 };
 
