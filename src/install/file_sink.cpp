@@ -12,6 +12,7 @@
 #include "runtime/internal_error.h"
 #include "runtime/setup_state.h"
 #include "ui/installing_dialog.h"
+#include "ui/reporter.h"
 
 namespace vl {
 namespace {
@@ -149,7 +150,7 @@ void FileSink::reportFailure() {
         const std::int32_t i = fileIndex < table.count ? fileIndex : table.count - 1;
         char text[kPathBufferSize + 32];
         std::snprintf(text, sizeof text, "Failed to write %s", table.at(i).path);
-        os::windows().messageBox(s.progressDialog, text, s.caption, os::kMbOk);
+        TheReporter().tell(s.progressDialog, text);
     }
     failed = 1;
     s.writeFailed = 1;

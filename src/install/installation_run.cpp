@@ -13,12 +13,17 @@
 #include "system/pipe_driver.h"
 #include "system/registration.h"
 #include "system/shortcuts.h"
+#include "ui/reporter.h"
 
 namespace vl {
 namespace {
 
 void Tell(const char* text) {
-    os::windows().messageBox(State().progressDialog, text, State().caption, os::kMbOk);
+    TheReporter().tell(State().progressDialog, text);
+}
+
+void Step(const char* text) {
+    TheReporter().step(text);
 }
 
 constexpr const char* kUninstallInfoFailed = "Failed to create uninstall info. Aborting setup";
@@ -33,6 +38,10 @@ int ExtractChosenPackages() {
         for (const PackageId* id = list; *id >= 0; ++id) {
             // The uninstall program cannot remove itself: its files are not logged.
             State().logExtractedFiles = *id == kUninstallProgramPackage ? 0 : 1;
+            char step[64];
+            std::snprintf(step, sizeof step, "Extracting package %d of component %d",
+                          static_cast<int>(*id), k);
+            Step(step);
             int result = ExtractPackage(*id, nullptr);
             // A Cancel confirmed at the last byte of a package stops a decode that has nothing
             // left to do: the package is complete, and only here can the Cancel be seen.
@@ -66,6 +75,9 @@ void RemoveLevels(const char* path, const MadeLevels& made) {
 int RunInstallation() {
     SetupState& s = State();
     MadeLevels made;
+    char step[kPathBufferSize + 32];
+    std::snprintf(step, sizeof step, "Creating the folder %s", s.targetFolder);
+    Step(step);
     if (!CreateDirectoryChain(s.targetFolder, &made)) {
         RemoveLevels(s.targetFolder, made);
         char text[kPathBufferSize + 32];
@@ -108,6 +120,7 @@ int RunInstallation() {
             return result;
     }
 
+    Step("Saving the uninstall information");
     if (!log.save(logPath)) {
         Tell(kUninstallInfoFailed);
         log.rollback();
@@ -115,12 +128,16 @@ int RunInstallation() {
     }
     // The new log lists what is installed now: the earlier files kept aside are not needed.
     log.commit();
+    Step("Registering Velmora");
     RegisterProduct();  // silent: its failures never stop the run
+    Step("Creating the Start Menu items");
     if (!CreateStartMenuShortcuts()) {
         Tell("Failed to create the Start Menu items");
         return kRunFailed;
     }
-    if (SelectedFlag(kPipeDriverComponent) != 0 && !InstallPipeDriver()) {
+    if (SelectedFlag(kPipeDriverComponent) == 0) return kRunDone;
+    Step("Installing the Vemo Pipe driver");
+    if (!InstallPipeDriver()) {
         Tell("Failed to install the Vemo Pipe driver");
         return kRunFailed;
     }

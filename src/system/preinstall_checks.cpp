@@ -11,6 +11,7 @@
 #include "system/registry_key.h"
 #include "system/registry_keys.h"
 #include "ui/common_dialog.h"
+#include "ui/reporter.h"
 
 namespace vl {
 namespace {
@@ -26,7 +27,7 @@ int spaceChecked = 0;
 int rightsProbed = 0;
 
 void ShowAdvice(const char* text) {
-    os::windows().messageBox(State().backgroundWindow, text, State().caption, os::kMbOk);
+    TheReporter().tell(State().backgroundWindow, text);
 }
 
 // Opening with full access and closing at once is the least intrusive way to learn whether
@@ -40,10 +41,13 @@ bool FullAccessAllowed(const char* path) {
 
 int CheckProcessor() {
     const std::uint32_t features = os::process().processorFeatures();
-    if ((features & kFeatureFpu) == 0) {
-        ShowPage("NoFPU", ConfirmFreePageProc);
+    // Unattended, the installation goes on all the same: the one who deploys it decides.
+    if ((features & kFeatureFpu) == 0 &&
+        TheReporter().ask({"NoFPU", ConfirmFreePageProc,
+                           "The Velmora requires the math coprocessor to run. The Setup will "
+                           "terminate.",
+                           kPageNext, "go on without the math coprocessor"}) != kPageNext)
         return 0;
-    }
     if ((features & kFeatureCmov) == 0)
         ShowAdvice(
             "The Velmora is optimized to run on Pentium II, Celeron\n"
@@ -94,7 +98,12 @@ int CheckAdminRights() {
     SelectedFlag(kPipeDriverComponent) = 0;
     // Only the user's "&Continue" goes on: a dialog that cannot be shown ends the setup as the
     // wizard's pages do.
-    return ShowPage("NeedAdmin", CommonPageProc) == kPageNext ? 1 : 0;
+    const PageQuestion question = {
+        "NeedAdmin", CommonPageProc,
+        "Warning! The Velmora contains a MIDI pipe (loopback) driver which requires "
+        "Administrator privileges to be installed.",
+        kPageNext, "Continue, without the MIDI pipe driver"};
+    return TheReporter().ask(question) == kPageNext ? 1 : 0;
 }
 
 void ResetPreInstallChecksForTesting() {

@@ -4,11 +4,16 @@
 #include "runtime/setup_state.h"
 #include "runtime/windows_version.h"
 #include "ui/common_dialog.h"
+#include "ui/reporter.h"
 
 namespace vl {
 
 int OfferRestart() {
-    const int code = ShowPage("AskRestart", ConfirmFreePageProc);
+    // Unattended, nobody is there to save their work first: the restart is only reported.
+    const int code = TheReporter().ask({"AskRestart", ConfirmFreePageProc,
+                                        "The computer needs to restart in order to complete the "
+                                        "changes to Velmora.",
+                                        kPageLeave, "Don't Restart"});
     if (code != kPageNotShown) return code == kPageNext ? 1 : 0;
     // A restart that is needed is always offered: when the dialog cannot be shown (its owner is
     // gone), a question without an owner asks instead. The words fit the setup and the
