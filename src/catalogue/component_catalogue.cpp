@@ -46,7 +46,7 @@ void UseNtPipePackage() {
     pipeDriverPackages[0] = kPipeDriverNtPackage;
 }
 
-void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
+void ComputeSelectionTotals() {
     std::int32_t content = 0;
     std::int32_t disk = 0;
     bool any = false;
@@ -62,11 +62,15 @@ void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format
         content += SizesOf(kAlwaysInstalledComponent).contentBytes;
         disk += SizesOf(kAlwaysInstalledComponent).clusterBytes;
     }
-    char text[100];
-    std::snprintf(text, sizeof text, format, (disk + 1023) / 1024);
-    os::windows().setItemText(window, item, text);
     State().selectedContentBytes = content;
     State().selectedDiskBytes = disk;
+}
+
+void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
+    ComputeSelectionTotals();
+    char text[100];
+    std::snprintf(text, sizeof text, format, (State().selectedDiskBytes + 1023) / 1024);
+    os::windows().setItemText(window, item, text);
 }
 
 int CountSelectedOptional() {

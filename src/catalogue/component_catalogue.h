@@ -54,8 +54,10 @@ void UseNtPipePackage();
 // the first that was not.
 int VerifyAllPackages();
 
-// Sums the sizes of the chosen components (component 6 counts when any other is chosen), shows
-// the disk total in kilobytes through the format in the item, and stores both totals.
+// Sums the sizes of the chosen components (component 6 counts when any other is chosen) and
+// stores both totals.
+void ComputeSelectionTotals();
+// The same, and shows the disk total in kilobytes through the format in the item.
 void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format);
 
 // The number of components among 0 to 5 that are chosen.

@@ -13,6 +13,8 @@
 #include "system/restart.h"
 #include "ui/common_dialog.h"
 #include "ui/page_templates.h"
+#include "ui/setup_command_line.h"
+#include "ui/setup_exit_codes.h"
 #include "ui/wizard.h"
 
 namespace vl {
@@ -63,17 +65,23 @@ void TakeStoredFolder() {
     registry.closeKey(key);
 }
 
-void ShowClosingMessages(int completed) {
+// The messages, and the exit code: a restart that is still needed is reported whether it is
+// made or not.
+int ShowClosingMessages(int completed, bool offerRestart) {
     SetupState& state = State();
     Tell(state.backgroundWindow, completed ? "Don't forget to visit Velmora home page\n"
                                              "for lots of patches and additional info."
                                            : "Installation was not complete");
+    const int code = !completed           ? kExitUserLeft
+                     : state.rebootNeeded ? kExitRestartNeeded
+                                          : kExitInstalled;
     if (state.rebootNeeded) {
         // Declined, the restart is not made at the end either.
-        if (OfferRestart() == 0) state.rebootNeeded = 0;
+        if (!offerRestart || OfferRestart() == 0) state.rebootNeeded = 0;
     } else if (completed) {
         Tell(state.backgroundWindow, "Installation successfully complete");
     }
+    return code;
 }
 
 }  // namespace
@@ -98,7 +106,14 @@ std::intptr_t SplashProc(os::WindowHandle window, std::uint32_t message, std::ui
     return HandleButtonFaceColour(message, wParam, brush) ? brush : 0;
 }
 
-void RunSetup() {
+void ChooseDefaults() {
+    for (int k = 0; k < kComponentCount; ++k)
+        SelectedFlag(k) = 1;
+    TakeWindowsDrive();
+    TakeStoredFolder();
+}
+
+int RunSetup(const SetupArguments& arguments) {
     SetupState& state = State();
     os::Windows& windows = os::windows();
     os::Process& process = os::process();
@@ -116,12 +131,10 @@ void RunSetup() {
     if (!VerifyAllPackages()) {
         // The splash stays until its owner, the background window, goes at the very end.
         Tell(splash, "The setup file is corrupt");
-        return;
+        return kExitCorruptSetup;
     }
-    for (int k = 0; k < kComponentCount; ++k)
-        SelectedFlag(k) = 1;
-    TakeWindowsDrive();
-    TakeStoredFolder();
+    ChooseDefaults();
+    PresetChoices(arguments);
     PumpSplashMessages();
 
     // Unsigned arithmetic: a wrap of the tick counter in between does no harm.
@@ -134,7 +147,7 @@ void RunSetup() {
     windows.destroyWindow(splash);
     splash = nullptr;
 
-    ShowClosingMessages(RunWizard());
+    return ShowClosingMessages(RunWizard(), !arguments.noRestart);
 }
 
 void RecordProgramFacts(os::ModuleHandle instance) {
@@ -146,16 +159,17 @@ void RecordProgramFacts(os::ModuleHandle instance) {
     std::snprintf(state.caption, sizeof state.caption, "Velmora %s Install", state.versionText);
 }
 
-void RunSetupUnderCom() {
+int RunSetupUnderCom(const SetupArguments& arguments) {
     os::windows().initCommonControls();
     os::Shell& shell = os::shell();
     // The shortcuts of the installation run need COM; without it nothing is attempted.
     if (shell.comInitialize() < 0) {
         Tell(State().backgroundWindow, "Failed to initialize COM library");
-        return;
+        return kExitFailed;
     }
-    RunSetup();
+    const int code = RunSetup(arguments);
     shell.comUninitialize();
+    return code;
 }
 
 void RestartWhenPending() {
