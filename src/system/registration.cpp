@@ -1,5 +1,6 @@
 #include "system/registration.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "catalogue/component_catalogue.h"
@@ -46,6 +47,10 @@ int RegisterProduct() {
         } else {
             if (!key.setString("DisplayName", "Velmora")) result = 0;
             if (!key.setString("UninstallString", uninstaller)) result = 0;
+            // Quoted, so that a folder with spaces cannot be read as a shorter program's path.
+            char quiet[kPathBufferSize + 8];
+            std::snprintf(quiet, sizeof quiet, "\"%s\" /S", uninstaller);
+            if (!key.setString("QuietUninstallString", quiet)) result = 0;
         }
     }
     {

@@ -63,7 +63,8 @@ bool RegisteredElsewhere(const char* program) {
 void RemoveRegistration(const char* folder, const char* program, UninstallReport& report) {
     const os::RegKey root = UninstallRoot();
     if (!RegisteredElsewhere(program)) {
-        RemoveValuesAndKey(root, kUninstallKey, {"UninstallString", "DisplayName"}, report);
+        RemoveValuesAndKey(root, kUninstallKey,
+                           {"UninstallString", "QuietUninstallString", "DisplayName"}, report);
     }
 
     PathBuffer work;

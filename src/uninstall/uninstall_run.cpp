@@ -9,6 +9,9 @@
 #include "runtime/windows_version.h"
 #include "system/restart.h"
 #include "ui/common_dialog.h"
+#include "ui/log_reporter.h"
+#include "ui/reporter.h"
+#include "ui/setup_arguments.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/driver_removal.h"
 #include "uninstall/file_removal.h"
@@ -29,7 +32,7 @@ namespace {
 constexpr int kSystemSteps = 3;
 
 void Tell(const char* text) {
-    os::windows().messageBox(nullptr, text, State().caption, os::kMbOk);
+    TheReporter().tell(nullptr, text);
 }
 
 void TellNotThisFolder(const Installation& at) {
@@ -86,7 +89,10 @@ void TellNoLog(const Installation& at) {
 
 // Only a Yes removes anything: a question that could not even be shown is no consent.
 bool AskToRemove() {
-    return ShowPage(kAskUninstallTemplate, ConfirmFreePageProc) == kPageNext;
+    return TheReporter().ask({kAskUninstallTemplate, ConfirmFreePageProc,
+                              "Do you want to remove Velmora and all of its components from "
+                              "your computer?",
+                              kPageNext, "Yes"}) == kPageNext;
 }
 
 }  // namespace
@@ -100,7 +106,20 @@ void PrepareUninstallerState() {
 int UninstallerMain(const char* arguments) {
     FinishRequest request;
     if (ParseFinishRequest(arguments, request)) return RunFinisher(request);
-    return RunUninstall();
+    // The setup's switches, of which /S and /LOG= mean something here; any other line leaves
+    // the uninstaller as it always was, asking and telling.
+    SetupArguments switches;
+    if (!ParseSetupArguments(arguments, switches) || !switches.unattended) return RunUninstall();
+    LogReporter log(switches.hasLog ? switches.log : nullptr);
+    UseReporter(&log);
+    char step[sizeof State().caption + 16];
+    std::snprintf(step, sizeof step, "%s, unattended", State().caption);
+    log.step(step);
+    const int code = RunUninstall();
+    std::snprintf(step, sizeof step, "Exit code %d", code);
+    log.step(step);
+    UseReporter(nullptr);
+    return code;
 }
 
 int RunUninstall() {

@@ -46,6 +46,8 @@ TEST_F(RegistrationTest, EveryValueIsWrittenInOrderOnTheNtFamily) {
     const os::RegKey hkcu = os::kHkeyCurrentUser, hklm = os::kHkeyLocalMachine;
     EXPECT_EQ(text(hkcu, kUninstall, "DisplayName"), "Velmora");
     EXPECT_EQ(text(hkcu, kUninstall, "UninstallString"), "D:\\Apps\\Velmora\\_vlunins.exe");
+    EXPECT_EQ(text(hkcu, kUninstall, "QuietUninstallString"),
+              "\"D:\\Apps\\Velmora\\_vlunins.exe\" /S");
     EXPECT_EQ(text(hkcu, kProduct, "InstallDir"), "D:\\Apps\\Velmora\\");
     EXPECT_EQ(text(hkcu, kProduct, "WorkDir"), "D:\\Apps\\Velmora\\Work");
     EXPECT_EQ(text(hklm, kAppPath, ""), "D:\\Apps\\Velmora\\vl.exe");
@@ -56,8 +58,8 @@ TEST_F(RegistrationTest, EveryValueIsWrittenInOrderOnTheNtFamily) {
     EXPECT_EQ(fake.faults.arguments("createKey"),
               (std::vector<std::string>{kUninstall, kProduct, kAppPath}));
     EXPECT_EQ(fake.faults.arguments("setValue"),
-              (std::vector<std::string>{"DisplayName", "UninstallString", "InstallDir", "WorkDir",
-                                        "", "Path"}));
+              (std::vector<std::string>{"DisplayName", "UninstallString", "QuietUninstallString",
+                                        "InstallDir", "WorkDir", "", "Path"}));
     EXPECT_EQ(fake.registry.openKeyCount(), 0);
     EXPECT_TRUE(fake.windows.boxes.empty());
 }
@@ -118,9 +120,10 @@ TEST_F(RegistrationTest, AKeyThatFailsSkipsOnlyItsOwnValues) {
         EXPECT_EQ(RegisterProduct(), 0);
         const os::RegKey roots[] = {os::kHkeyCurrentUser, os::kHkeyCurrentUser,
                                     os::kHkeyLocalMachine};
+        const std::size_t written[] = {3, 2, 2};
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(platform.registry.values(roots[k], keys[k]).size(),
-                      k + 1 == failing ? 0u : 2u)
+                      k + 1 == failing ? 0u : written[k])
                 << keys[k];
         EXPECT_TRUE(platform.windows.boxes.empty());
         EXPECT_EQ(platform.registry.openKeyCount(), 0);
@@ -132,23 +135,23 @@ TEST_F(RegistrationTest, AUserWithoutRightsToTheMachineKeysStillGetsTheUserKeys)
     fake.registry.protect(os::kHkeyLocalMachine,
                           "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths");
     EXPECT_EQ(RegisterProduct(), 0);
-    EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kUninstall).size(), 2u);
+    EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kUninstall).size(), 3u);
     EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kProduct).size(), 2u);
     EXPECT_FALSE(fake.registry.keyExists(os::kHkeyLocalMachine, kAppPath));
 }
 
 TEST_F(RegistrationTest, AFailedValueIsSkippedAndTheNextIsStillWritten) {
-    for (int failing = 1; failing <= 6; ++failing) {
+    for (int failing = 1; failing <= 7; ++failing) {
         SCOPED_TRACE(failing);
         os::fake::FakePlatform platform;
         GiveTheSharedKeys(platform);
         platform.faults.failNth("setValue", failing, os::kErrorAccessDenied);
         EXPECT_EQ(RegisterProduct(), 0);
-        EXPECT_EQ(platform.faults.callCount("setValue"), 6);
+        EXPECT_EQ(platform.faults.callCount("setValue"), 7);
         EXPECT_EQ(platform.registry.values(os::kHkeyCurrentUser, kUninstall).size() +
                       platform.registry.values(os::kHkeyCurrentUser, kProduct).size() +
                       platform.registry.values(os::kHkeyLocalMachine, kAppPath).size(),
-                  5u);
+                  6u);
     }
 }
 
