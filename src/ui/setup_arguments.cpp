@@ -1,6 +1,7 @@
 #include "ui/setup_arguments.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/ascii_case.h"
 
@@ -82,13 +83,35 @@ bool CopyValue(const char* value, PathBuffer& out) {
     return true;
 }
 
-// The folder is the rest of the line, blanks at its end dropped.
-bool ReadFolder(const char* rest, PathBuffer& out) {
-    std::size_t n = std::strlen(rest);
-    while (n > 0 && IsBlank(rest[n - 1]))
+// The word (after its "/" or "-") is one of the switches, whatever its value.
+bool NamesASwitch(const char* word) {
+    const char* value = nullptr;
+    for (const char* name : {"S", "?", "NORESTART", "COMPONENTS=", "LOG=", "D="})
+        if (IsSwitch(word, name, value)) return true;
+    return false;
+}
+
+// Where the folder that starts at p ends: before the blanks that lead to another switch, else
+// at the end of the line. A folder's own " /" or " -" does not end it unless a switch's name
+// follows.
+const char* FolderEnd(const char* p) {
+    for (; *p != '\0'; ++p) {
+        if (!IsBlank(*p)) continue;
+        const char* next = SkipBlanks(p);
+        if (*next != '/' && *next != '-') continue;
+        const char* q = next;
+        char word[kPathBufferSize + 16];
+        if (ReadWord(q, word, sizeof word) && NamesASwitch(word + 1)) return p;
+    }
+    return p;
+}
+
+bool ReadFolder(const char* from, const char* end, PathBuffer& out) {
+    std::size_t n = static_cast<std::size_t>(end - from);
+    while (n > 0 && IsBlank(from[n - 1]))
         --n;
     if (n == 0 || n >= kPathBufferSize) return false;
-    std::memcpy(out, rest, n);
+    std::memcpy(out, from, n);
     out[n] = '\0';
     return true;
 }
@@ -126,8 +149,10 @@ bool ParseSetupArguments(const char* arguments, SetupArguments& out) {
         out.any = true;
         const char* value = nullptr;
         if ((*p == '/' || *p == '-') && IsSwitch(p + 1, "D=", value)) {
-            out.hasFolder = ReadFolder(value, out.folder);
-            return good && out.hasFolder;
+            p = FolderEnd(value);
+            out.hasFolder = ReadFolder(value, p, out.folder);
+            good = good && out.hasFolder;
+            continue;
         }
         char word[kPathBufferSize + 16];
         const bool read = ReadWord(p, word, sizeof word);

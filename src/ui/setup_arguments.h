@@ -2,7 +2,8 @@
 // installation, or to preset the wizard's choices.
 //
 //   /S               no window at all; the installation runs with the choices below
-//   /D=<folder>      the target folder: the rest of the line, spaces included, so it comes last
+//   /D=<folder>      the target folder, spaces included: up to the next switch, or the rest of
+//                    the line (so a folder that holds " /S" itself must come last)
 //   /COMPONENTS=a,b  the components, by name or by index 0 to 5
 //   /LOG=<file>      a plain-text log of every step and every message
 //   /NORESTART       never restart; a pending restart is only reported

@@ -10,19 +10,26 @@ namespace vl {
 static_assert(sizeof SetupArguments{}.components / sizeof(std::int32_t) == kOptionalComponentCount,
               "one flag for each component with a check box");
 
+// Short lines: a message box wraps long ones where it pleases.
 const char* SetupUsage() {
-    return "Usage: setup.exe [/S] [/LOG=file] [/NORESTART] [/COMPONENTS=list] [/D=folder]\n"
+    return "Usage: setup.exe [switches]\n"
            "\n"
-           "/S\tinstall without any window\n"
-           "/LOG=file\twrite every step and every message to the file\n"
-           "/NORESTART\tnever restart (always so with /S)\n"
-           "/COMPONENTS=list\tthe components, by name or number, separated by commas:\n"
-           "\tvelmora (0), standard (1), library (2), pipe (3), examples (4), skins (5)\n"
-           "/D=folder\tthe target folder; the rest of the line, so it comes last\n"
+           "/S   install without any window\n"
+           "/D=folder   the target folder (spaces allowed)\n"
+           "/COMPONENTS=list   by name or number:\n"
+           "      velmora 0, standard 1, library 2,\n"
+           "      pipe 3, examples 4, skins 5\n"
+           "/LOG=file   a log of every step and message\n"
+           "/NORESTART   never restart (always so with /S)\n"
+           "/?   this text\n"
            "\n"
-           "Exit codes: 0 installed, 3010 installed and a restart is needed,\n"
-           "1602 left by the user, 1603 the installation failed and was rolled back,\n"
-           "1620 the setup file is corrupt, 1639 the command line is not valid.";
+           "Exit codes:\n"
+           "0   installed\n"
+           "3010   installed, a restart is needed\n"
+           "1602   left by the user\n"
+           "1603   failed, and rolled back\n"
+           "1620   the setup file is corrupt\n"
+           "1639   the command line is not valid";
 }
 
 int TakeCommandLine(SetupArguments& out) {

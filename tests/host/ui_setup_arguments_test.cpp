@@ -86,13 +86,18 @@ TEST(SetupArgumentsTest, EverySwitchIsReadInEitherSpellingAndAnyCase) {
     ExpectRead("/S /COMPONENTS=velmora,pipe /LOG=C:\\s.log /NORESTART /D=C:\\Silent", all);
     ExpectRead("-noRestart -log=C:\\s.log -Components=VELMORA,Pipe /s -d=C:\\Silent", all);
     ExpectRead("/COMPONENTS=0,3 /S /log=C:\\s.log /norestart /d=C:\\Silent", all);
+    ExpectRead("/S /D=C:\\Silent /COMPONENTS=velmora,pipe /LOG=C:\\s.log /NORESTART", all);
 }
 
-TEST(SetupArgumentsTest, TheFolderIsTheRestOfTheLineAndAQuotedLogKeepsItsSpaces) {
+TEST(SetupArgumentsTest, TheFolderRunsToTheNextSwitchAndAQuotedLogKeepsItsSpaces) {
     Expected e;
     e.unattended = true;
-    e.folder = "C:\\Program Files\\My Synth /S";
-    ExpectRead("/S /D=C:\\Program Files\\My Synth /S  \t", e);
+    e.folder = "C:\\Program Files\\My -Synth /Pro";
+    ExpectRead("/S /D=C:\\Program Files\\My -Synth /Pro  \t", e);
+    e.log = "C:\\s.log";
+    e.components = {0, 3};
+    ExpectRead("/S /D=C:\\Program Files\\My -Synth /Pro  /COMPONENTS=velmora,pipe -log=C:\\s.log",
+               e);
 
     Expected quoted;
     quoted.log = "C:\\My Logs\\setup.log";
@@ -139,6 +144,8 @@ TEST(SetupArgumentsTest, BadLinesAreRefused) {
         "/NORESTARTX",
         "/D=",
         "/D=   ",
+        "/D= /S",
+        "/D=C:\\x /S extra",
         "/LOG=",
         "/LOG=\"C:\\unclosed",
         "/COMPONENTS=",
