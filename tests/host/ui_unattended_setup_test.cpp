@@ -130,17 +130,8 @@ TEST_F(UnattendedTest, EachFailureEndsWithItsExitCodeAndSaysWhyInTheLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         os::fake::FakePlatform platform;
-        State() = SetupState{};
-        std::strcpy(State().caption, "Velmora 2.21 Install");
-        ResetCatalogueForTesting();
-        ResetPreInstallChecksForTesting();
+        PrepareSetupRun(platform);
         platform.process.setNtFamily();
-        for (const TestPackage& p : SetupProduct())
-            platform.resources.add(kPackageResourceType, static_cast<std::uint16_t>(p.id),
-                                   WriteTestPackage(p));
-        for (const char* path : {"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                                 "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32"})
-            platform.registry.setString(os::kHkeyLocalMachine, path, "probe", "");
         platform.files.addDrive('D');
         if (c.arrange) c.arrange(platform);
         // Far past the limit (258 less the longest name), yet within a path's 259 characters.
