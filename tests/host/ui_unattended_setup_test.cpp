@@ -241,5 +241,35 @@ TEST_F(UnattendedTest, TheWizardStartsFromTheCommandLinesChoicesAndReportsItsEnd
     EXPECT_TRUE(userDone());
 }
 
+TEST_F(UnattendedTest, TheWizardsEndGivesItsExitCodeAndNoRestartLeavesTheOfferOut) {
+    struct Case {
+        const char* switches;
+        int code;
+    } cases[] = {
+        {"/COMPONENTS=velmora /NORESTART", kExitInstalled},
+        // The driver of the NT family is registered: a restart is needed, and not offered.
+        {"/COMPONENTS=velmora,pipe /NORESTART", kExitRestartNeeded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        os::fake::FakePlatform platform;
+        PrepareSetupRun(platform);
+        platform.process.setNtFamily();
+        State().backgroundWindow = platform.windows.makeWindow("Title").handle();
+        // Every page goes on; a restart offer would find no end code and fail the case.
+        platform.windows.endCodes = {kPageNext, kPageNext, kPageNext, kPageNext, kPageNext};
+        SetupArguments arguments;
+        ASSERT_TRUE(ParseSetupArguments(c.switches, arguments));
+        EXPECT_EQ(RunSetup(arguments), c.code);
+        EXPECT_EQ(platform.windows.dialogsShown,
+                  (std::vector<std::string>{"Welcome", "License", "Customize", "Directory",
+                                            "AboutToInstall"}));
+        EXPECT_EQ(State().rebootNeeded, 0);
+        RestartWhenPending();
+        EXPECT_EQ(platform.process.restartRequests, 0);
+        TheUninstallLog().clear();
+    }
+}
+
 }  // namespace
 }  // namespace vl::testing
