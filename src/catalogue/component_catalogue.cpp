@@ -70,13 +70,17 @@ std::int32_t Kilobytes(std::int32_t bytes) {
     return (bytes + 1023) / 1024;
 }
 
-void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
+void ComputeSelectionTotals() {
     const ComponentSizes totals = SelectionTotals();
-    char text[100];
-    std::snprintf(text, sizeof text, format, Kilobytes(totals.clusterBytes));
-    os::windows().setItemText(window, item, text);
     State().selectedContentBytes = totals.contentBytes;
     State().selectedDiskBytes = totals.clusterBytes;
+}
+
+void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format) {
+    ComputeSelectionTotals();
+    char text[100];
+    std::snprintf(text, sizeof text, format, Kilobytes(State().selectedDiskBytes));
+    os::windows().setItemText(window, item, text);
 }
 
 int CountSelectedOptional() {

@@ -50,8 +50,9 @@ ComponentSizes SelectionTotals();
 // Whole kilobytes, rounded up, as the pages and the uninstall entry give sizes.
 std::int32_t Kilobytes(std::int32_t bytes);
 
-// Shows the disk total of the selection in kilobytes through the format in the item, and stores
-// both totals.
+// Stores both totals of the selection in the setup's state.
+void ComputeSelectionTotals();
+// The same, and shows the disk total in kilobytes through the format in the item.
 void UpdateSelectionTotals(os::WindowHandle window, int item, const char* format);
 
 // The number of components among 0 to 5 that are chosen.

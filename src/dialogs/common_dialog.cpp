@@ -1,6 +1,7 @@
 #include "dialogs/common_dialog.h"
 
 #include "catalogue/setup_state.h"
+#include "dialogs/reporter.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "runtime/internal_error.h"
@@ -21,7 +22,7 @@ int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags) {
 }
 
 void Tell(os::WindowHandle owner, const char* text) {
-    os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+    TheReporter().tell(owner, text);
 }
 
 void CentreOnScreen(os::WindowHandle window) {

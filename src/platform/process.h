@@ -41,6 +41,9 @@ class Process {
     // ExitWindowsEx(EWX_REBOOT, 0); false when the system refuses.
     virtual bool restartSystem() = 0;
 
+    // GetCommandLineA: the whole line the program was started with, its own name first.
+    virtual const char* commandLine() = 0;
+
     // GetModuleFileNameA for the program's own file: the length of the path written, 0 on
     // failure, or capacity when the path was cut (the text may then lack its terminator).
     virtual std::uint32_t modulePath(char* out, std::uint32_t capacity) = 0;

@@ -5,6 +5,7 @@
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/reporter.h"
 #include "install/extract_package.h"
 #include "install/kept_aside.h"
 #include "install/uninstall_log.h"
@@ -19,6 +20,10 @@
 namespace vl {
 namespace {
 
+void Step(const char* text) {
+    TheReporter().step(text);
+}
+
 constexpr const char* kUninstallInfoFailed = "Failed to create uninstall info. Aborting setup";
 
 // Extracts every package of every chosen component in catalogue order; the first result that
@@ -31,6 +36,10 @@ int ExtractChosenPackages() {
         for (const PackageId* id = list; *id >= 0; ++id) {
             // The uninstall program cannot remove itself: its files are not logged.
             State().logExtractedFiles = *id == kUninstallProgramPackage ? 0 : 1;
+            char step[64];
+            std::snprintf(step, sizeof step, "Extracting package %d of component %d",
+                          static_cast<int>(*id), k);
+            Step(step);
             int result = ExtractPackage(*id, nullptr);
             // A Cancel confirmed at the last byte of a package stops a decode that has nothing
             // left to do: the package is complete, and only here can the Cancel be seen.
@@ -64,6 +73,9 @@ void RemoveLevels(const char* path, const MadeLevels& made) {
 int RunInstallation() {
     SetupState& s = State();
     MadeLevels made;
+    char step[kPathBufferSize + 32];
+    std::snprintf(step, sizeof step, "Creating the folder %s", s.targetFolder);
+    Step(step);
     if (!CreateDirectoryChain(s.targetFolder, &made)) {
         RemoveLevels(s.targetFolder, made);
         char text[kPathBufferSize + 32];
@@ -106,6 +118,7 @@ int RunInstallation() {
             return result;
     }
 
+    Step("Saving the uninstall information");
     if (!log.save(logPath)) {
         Tell(State().progressDialog, kUninstallInfoFailed);
         log.rollback();
@@ -113,12 +126,16 @@ int RunInstallation() {
     }
     // The new log lists what is installed now: the earlier files kept aside are not needed.
     log.commit();
+    Step("Registering " VL_PRODUCT_NAME);
     RegisterProduct();  // silent: its failures never stop the run
+    Step("Creating the Start Menu items");
     if (!CreateStartMenuShortcuts()) {
         Tell(State().progressDialog, "Failed to create the Start Menu items");
         return kRunFailed;
     }
-    if (SelectedFlag(kPipeDriverComponent) != 0 && !InstallPipeDriver()) {
+    if (SelectedFlag(kPipeDriverComponent) == 0) return kRunDone;
+    Step("Installing the Vemo Pipe driver");
+    if (!InstallPipeDriver()) {
         Tell(State().progressDialog, "Failed to install the Vemo Pipe driver");
         return kRunFailed;
     }

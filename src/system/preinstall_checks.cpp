@@ -6,6 +6,7 @@
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/reporter.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "runtime/paths.h"
@@ -27,7 +28,7 @@ int spaceChecked = 0;
 int rightsProbed = 0;
 
 void ShowAdvice(const char* text) {
-    os::windows().messageBox(State().backgroundWindow, text, State().caption, os::kMbOk);
+    TheReporter().tell(State().backgroundWindow, text);
 }
 
 // Opening with full access and closing at once is the least intrusive way to learn whether
@@ -41,10 +42,14 @@ bool FullAccessAllowed(const char* path) {
 
 int CheckProcessor() {
     const std::uint32_t features = os::process().processorFeatures();
-    if ((features & kFeatureFpu) == 0) {
-        ShowPage("NoFPU", ConfirmFreePageProc);
+    // Unattended, the installation goes on all the same: the one who deploys it decides.
+    if ((features & kFeatureFpu) == 0 &&
+        TheReporter().ask({"NoFPU", ConfirmFreePageProc,
+                           "The " VL_PRODUCT_NAME
+                           " requires the math coprocessor to run. The Setup will "
+                           "terminate.",
+                           kPageNext, "go on without the math coprocessor"}) != kPageNext)
         return 0;
-    }
     if ((features & kFeatureCmov) == 0)
         ShowAdvice("The " VL_PRODUCT_NAME
                    " is optimized to run on Pentium II, Celeron\n"
@@ -95,7 +100,12 @@ int CheckAdminRights() {
     SelectedFlag(kPipeDriverComponent) = 0;
     // Only the user's "&Continue" goes on: a dialog that cannot be shown ends the setup as the
     // wizard's pages do.
-    return ShowPage("NeedAdmin", CommonPageProc) == kPageNext ? 1 : 0;
+    const PageQuestion question = {"NeedAdmin", CommonPageProc,
+                                   "Warning! The " VL_PRODUCT_NAME
+                                   " contains a MIDI pipe (loopback) driver which requires "
+                                   "Administrator privileges to be installed.",
+                                   kPageNext, "Continue, without the MIDI pipe driver"};
+    return TheReporter().ask(question) == kPageNext ? 1 : 0;
 }
 
 void ResetPreInstallChecksForTesting() {

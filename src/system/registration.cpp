@@ -1,5 +1,6 @@
 #include "system/registration.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "catalogue/component_catalogue.h"
@@ -69,6 +70,10 @@ int RegisterProduct() {
         } else {
             if (!key.setString(kDisplayNameValue, product::kName)) result = 0;
             if (!key.setString(kUninstallStringValue, uninstaller)) result = 0;
+            // Quoted, so that a folder with spaces cannot be read as a shorter program's path.
+            char quiet[kPathBufferSize + 8];
+            std::snprintf(quiet, sizeof quiet, "\"%s\" /S", uninstaller);
+            if (!key.setString(kQuietUninstallStringValue, quiet)) result = 0;
             if (!DescribeForProgramList(key, programSelected)) result = 0;
         }
     }

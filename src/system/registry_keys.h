@@ -17,6 +17,7 @@ using product::kUninstallKey;
 // The uninstall entry's values, by the names the system's list of programs reads.
 constexpr char kDisplayNameValue[] = "DisplayName";
 constexpr char kUninstallStringValue[] = "UninstallString";
+constexpr char kQuietUninstallStringValue[] = "QuietUninstallString";
 constexpr char kDisplayVersionValue[] = "DisplayVersion";
 constexpr char kPublisherValue[] = "Publisher";
 constexpr char kDisplayIconValue[] = "DisplayIcon";

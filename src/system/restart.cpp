@@ -2,6 +2,7 @@
 
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/reporter.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "runtime/windows_version.h"
@@ -9,7 +10,11 @@
 namespace vl {
 
 int OfferRestart() {
-    const int code = ShowPage("AskRestart", ConfirmFreePageProc);
+    // Unattended, nobody is there to save their work first: the restart is only reported.
+    const int code = TheReporter().ask({"AskRestart", ConfirmFreePageProc,
+                                        "The computer needs to restart in order to complete the "
+                                        "changes to " VL_PRODUCT_NAME ".",
+                                        kPageLeave, "Don't Restart"});
     if (code != kPageNotShown) return code == kPageNext ? 1 : 0;
     // A restart that is needed is always offered: when the dialog cannot be shown (its owner is
     // gone), a question without an owner asks instead. The words fit the setup and the

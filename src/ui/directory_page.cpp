@@ -70,6 +70,34 @@ bool TargetDriveUnavailable(os::WindowHandle page) {
 
 }  // namespace
 
+const char kInvalidFolderText[] =
+    "The specified path is invalid.\n"
+    "Please specify the path to the folder on one\n"
+    "of the disk drives such as C:, D:, etc.";
+const char kUnavailableDriveText[] =
+    "The drive %c: is not available.\n"
+    "Please choose another folder.";
+
+bool IsTargetFolderAcceptable() {
+    return IsTargetFolderDrivePath() && !HasComponentEndingInDotOrSpace(State().targetFolder);
+}
+
+bool MeasureDrive(const char* root, double& bytes) {
+    os::DiskFreeSpace space;
+    os::Files& files = os::files();
+    bool available = true;
+    if (!files.diskFreeSpace(root, space)) {
+        space.freeClusters = 0;
+        // A drive that refuses us its figures is there; any other failure (no such drive, no
+        // disc, a network drive that is not connected) leaves nothing to install to.
+        available = files.lastError() == os::kErrorAccessDenied;
+    }
+    // In double precision: the product of the three 32-bit figures overflows any of them.
+    bytes = static_cast<double>(space.sectorsPerCluster) *
+            static_cast<double>(space.bytesPerSector) * static_cast<double>(space.freeClusters);
+    return available;
+}
+
 DirectoryPageValues& DirectoryPage() {
     static DirectoryPageValues values;
     return values;
@@ -106,21 +134,8 @@ void RefreshFreeSpace(os::WindowHandle page) {
         windows.setItemText(page, kAvailableText, "");
     } else {
         const char root[4] = {folder[0], folder[1], folder[2], '\0'};
-        os::DiskFreeSpace space;
-        os::Files& files = os::files();
-        if (files.diskFreeSpace(root, space)) {
-            values.unavailableDrive = -1;
-        } else {
-            space.freeClusters = 0;
-            // A drive that refuses us its figures is there; any other failure (no such
-            // drive, no disc, a network drive that is not connected) leaves nothing to install
-            // to.
-            values.unavailableDrive = files.lastError() == os::kErrorAccessDenied ? -1 : drive;
-        }
-        // In double precision: the product of the three 32-bit figures overflows any of them.
-        const double bytes = static_cast<double>(space.sectorsPerCluster) *
-                             static_cast<double>(space.bytesPerSector) *
-                             static_cast<double>(space.freeClusters);
+        double bytes = 0;
+        values.unavailableDrive = MeasureDrive(root, bytes) ? -1 : drive;
         char text[32];
         std::snprintf(text, sizeof text, "Available on %c:", 'A' + drive);
         windows.setItemText(page, kAvailableLabel, text);
@@ -193,18 +208,13 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
         }
         case kPageNext:
             ReadFolderEdit(page);
-            if (!IsTargetFolderDrivePath() || HasComponentEndingInDotOrSpace(state.targetFolder)) {
-                Tell(page,
-                     "The specified path is invalid.\n"
-                     "Please specify the path to the folder on one\n"
-                     "of the disk drives such as C:, D:, etc.");
+            if (!IsTargetFolderAcceptable()) {
+                Tell(page, kInvalidFolderText);
                 return 1;
             }
             if (TargetDriveUnavailable(page)) {
                 char text[96];
-                std::snprintf(text, sizeof text,
-                              "The drive %c: is not available.\n"
-                              "Please choose another folder.",
+                std::snprintf(text, sizeof text, kUnavailableDriveText,
                               UpperAscii(state.targetFolder[0]));
                 Tell(page, text);
                 return 1;

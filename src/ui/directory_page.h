@@ -34,6 +34,19 @@ DirectoryPageValues& DirectoryPage();
 // it within the 259 characters of a path. 258 - longestName, at least 3 (a drive root).
 int TargetFolderLimit();
 
+// What Next says of a folder that is not on a drive letter, or names a folder the system would
+// spell otherwise (kUnavailableDriveText takes the drive letter).
+extern const char kInvalidFolderText[];
+extern const char kUnavailableDriveText[];
+
+// The target folder names a folder on a drive letter, in one spelling only: what Next asks of
+// it before anything else.
+bool IsTargetFolderAcceptable();
+
+// The free bytes on the drive of the root ("C:\"); false when the drive is missing or not
+// ready (bytes is then 0). A drive that refuses its figures is there, with 0 bytes free.
+bool MeasureDrive(const char* root, double& bytes);
+
 // The free-space text for a number of bytes: "%d G" above 1000 G, "%d M" above 10 G, else
 // "%d K", the number truncated; into a buffer of at least 16 bytes.
 void FormatFreeSpace(double bytes, char* out, std::size_t size);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "install/extraction_observer.h"
 #include "platform/platform.h"
 #include "runtime/paths.h"
@@ -36,10 +37,9 @@ class InstallingDialogObserver final : public ExtractionObserver {
     }
 
     void writeFailed(const char* path) override {
-        const SetupState& s = State();
         char text[kPathBufferSize + 32];
         std::snprintf(text, sizeof text, "Failed to write %s", path);
-        os::windows().messageBox(s.progressDialog, text, s.caption, os::kMbOk);
+        Tell(State().progressDialog, text);
     }
 
     int progress(double fraction) override { return InstallProgress(fraction); }

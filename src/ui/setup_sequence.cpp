@@ -15,6 +15,8 @@
 #include "system/registry_keys.h"
 #include "system/restart.h"
 #include "ui/page_templates.h"
+#include "ui/setup_command_line.h"
+#include "ui/setup_exit_codes.h"
 #include "ui/wizard.h"
 
 namespace vl {
@@ -51,8 +53,9 @@ void TakeStoredFolder() {
     }
 }
 
-// The closing messages tell how the setup ended; none may be lost with its owner.
-void ShowClosingMessages(int completed) {
+// The closing messages tell how the setup ended; none may be lost with its owner. The exit
+// code reports a restart that is still needed whether it is made or not.
+int ShowClosingMessages(int completed, bool offerRestart) {
     SetupState& state = State();
     ShowMessage(state.backgroundWindow,
                 completed ? "Don't forget to visit " VL_PRODUCT_NAME
@@ -60,12 +63,16 @@ void ShowClosingMessages(int completed) {
                             "for lots of patches and additional info."
                           : "Installation was not complete",
                 os::kMbOk);
+    const int code = !completed           ? kExitUserLeft
+                     : state.rebootNeeded ? kExitRestartNeeded
+                                          : kExitInstalled;
     if (state.rebootNeeded) {
         // Declined, the restart is not made at the end either.
-        if (OfferRestart() == 0) state.rebootNeeded = 0;
+        if (!offerRestart || OfferRestart() == 0) state.rebootNeeded = 0;
     } else if (completed) {
         ShowMessage(state.backgroundWindow, "Installation successfully complete", os::kMbOk);
     }
+    return code;
 }
 
 }  // namespace
@@ -90,7 +97,14 @@ std::intptr_t SplashProc(os::WindowHandle window, std::uint32_t message, std::ui
     return HandleButtonFaceColour(message, wParam, brush) ? brush : 0;
 }
 
-void RunSetup() {
+void ChooseDefaults() {
+    for (int k = 0; k < kComponentCount; ++k)
+        SelectedFlag(k) = 1;
+    TakeWindowsDrive();
+    TakeStoredFolder();
+}
+
+int RunSetup(const SetupArguments& arguments) {
     SetupState& state = State();
     os::Windows& windows = os::windows();
     os::Process& process = os::process();
@@ -108,12 +122,10 @@ void RunSetup() {
     if (!VerifyAllPackages()) {
         // The splash stays until its owner, the background window, goes at the very end.
         ShowMessage(splash, "The setup file is corrupt", os::kMbOk);
-        return;
+        return kExitCorruptSetup;
     }
-    for (int k = 0; k < kComponentCount; ++k)
-        SelectedFlag(k) = 1;
-    TakeWindowsDrive();
-    TakeStoredFolder();
+    ChooseDefaults();
+    PresetChoices(arguments);
     PumpSplashMessages();
 
     // Unsigned arithmetic: a wrap of the tick counter in between does no harm.
@@ -126,7 +138,7 @@ void RunSetup() {
     windows.destroyWindow(splash);
     splash = nullptr;
 
-    ShowClosingMessages(RunWizard());
+    return ShowClosingMessages(RunWizard(), !arguments.noRestart);
 }
 
 void RecordProgramFacts(os::ModuleHandle instance) {
@@ -138,16 +150,17 @@ void RecordProgramFacts(os::ModuleHandle instance) {
                   state.versionText);
 }
 
-void RunSetupUnderCom() {
+int RunSetupUnderCom(const SetupArguments& arguments) {
     os::windows().initCommonControls();
     os::Shell& shell = os::shell();
     // The shortcuts of the installation run need COM; without it nothing is attempted.
     if (shell.comInitialize() < 0) {
         ShowMessage(State().backgroundWindow, "Failed to initialize COM library", os::kMbOk);
-        return;
+        return kExitFailed;
     }
-    RunSetup();
+    const int code = RunSetup(arguments);
     shell.comUninitialize();
+    return code;
 }
 
 void RestartWhenPending() {

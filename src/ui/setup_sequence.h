@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "runtime/setup_arguments.h"
 
 namespace vl {
 
@@ -14,9 +15,14 @@ constexpr std::uint32_t kMinimumSplashMs = 2000;
 // The splash ("Setup is initializing...") while it exists, else null.
 os::WindowHandle& SplashWindow();
 
-// The splash, the packages verified, the default selection and folder, the wizard and the
-// closing messages (with the restart offer when a restart is pending).
-void RunSetup();
+// The splash, the packages verified, the default selection and folder (then the choices the
+// arguments name), the wizard and the closing messages (with the restart offer when a restart
+// is pending, unless /NORESTART). The exit code for a start with arguments (setup_exit_codes.h).
+int RunSetup(const SetupArguments& arguments = SetupArguments{});
+
+// Every component chosen, and the default folder: the Windows drive's, or an earlier
+// installation's.
+void ChooseDefaults();
 
 // Drains the thread's queue, offering each message to the splash first.
 void PumpSplashMessages();
@@ -29,8 +35,8 @@ std::intptr_t SplashProc(os::WindowHandle window, std::uint32_t message, std::ui
 // the thread, the instance, the version text and the caption;
 void RecordProgramFacts(os::ModuleHandle instance);
 // the common controls, COM (a failure is told and skips the setup), RunSetup, and COM stopped
-// again when it was started;
-void RunSetupUnderCom();
+// again when it was started; RunSetup's exit code;
+int RunSetupUnderCom(const SetupArguments& arguments = SetupArguments{});
 // and, after the background window is gone, the restart when one is still pending.
 void RestartWhenPending();
 

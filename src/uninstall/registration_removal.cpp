@@ -66,9 +66,9 @@ void RemoveRegistration(const char* folder, const char* program, UninstallReport
     if (!RegisteredElsewhere(program)) {
         RemoveValuesAndKey(
             root, kUninstallKey,
-            {kUninstallStringValue, kDisplayNameValue, kDisplayVersionValue, kPublisherValue,
-             kDisplayIconValue, kInstallLocationValue, kEstimatedSizeValue, kUrlInfoAboutValue,
-             kNoModifyValue, kNoRepairValue},
+            {kUninstallStringValue, kQuietUninstallStringValue, kDisplayNameValue,
+             kDisplayVersionValue, kPublisherValue, kDisplayIconValue, kInstallLocationValue,
+             kEstimatedSizeValue, kUrlInfoAboutValue, kNoModifyValue, kNoRepairValue},
             report);
     }
 

@@ -1,9 +1,13 @@
 #include "uninstall/uninstall_progress.h"
 
+#include <cstdio>
+
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/reporter.h"
 #include "platform/platform.h"
 #include "runtime/mul_div.h"
+#include "runtime/paths.h"
 #include "uninstall/uninstall_templates.h"
 
 namespace vl {
@@ -28,8 +32,7 @@ std::intptr_t UninstallingProc(os::WindowHandle dialog, std::uint32_t message,
 
 UninstallProgress::UninstallProgress(int steps) : steps_(steps > 0 ? steps : 1) {
     os::Windows& windows = os::windows();
-    dialog_ =
-        windows.createDialog(State().instance, kUninstallingTemplate, nullptr, UninstallingProc);
+    dialog_ = TheReporter().openProgress(kUninstallingTemplate, nullptr, UninstallingProc);
     if (dialog_ == nullptr) return;
     State().progressDialog = dialog_;
     windows.showWindow(dialog_, os::kSwShow);
@@ -45,6 +48,9 @@ UninstallProgress::~UninstallProgress() {
 
 void UninstallProgress::advance(const char* item) {
     if (done_ < steps_) ++done_;
+    char step[kPathBufferSize + 16];
+    std::snprintf(step, sizeof step, "Removing %s", item);
+    TheReporter().step(step);
     if (dialog_ == nullptr) return;
     os::Windows& windows = os::windows();
     windows.setItemText(dialog_, kRemovingItemText, item);

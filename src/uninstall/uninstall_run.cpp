@@ -5,9 +5,12 @@
 
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/log_reporter.h"
+#include "dialogs/reporter.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "product/product.h"
+#include "runtime/setup_arguments.h"
 #include "runtime/windows_version.h"
 #include "system/restart.h"
 #include "uninstall/contained_path.h"
@@ -84,7 +87,11 @@ void TellNoLog(const Installation& at) {
 
 // Only a Yes removes anything: a question that could not even be shown is no consent.
 bool AskToRemove() {
-    return ShowPage(kAskUninstallTemplate, ConfirmFreePageProc) == kPageNext;
+    return TheReporter().ask({kAskUninstallTemplate, ConfirmFreePageProc,
+                              "Do you want to remove " VL_PRODUCT_NAME
+                              " and all of its components from "
+                              "your computer?",
+                              kPageNext, "Yes"}) == kPageNext;
 }
 
 }  // namespace
@@ -99,7 +106,20 @@ void PrepareUninstallerState() {
 int UninstallerMain(const char* arguments) {
     FinishRequest request;
     if (ParseFinishRequest(arguments, request)) return RunFinisher(request);
-    return RunUninstall();
+    // The setup's switches, of which /S and /LOG= mean something here; any other line leaves
+    // the uninstaller as it always was, asking and telling.
+    SetupArguments switches;
+    if (!ParseSetupArguments(arguments, switches) || !switches.unattended) return RunUninstall();
+    LogReporter log(switches.hasLog ? switches.log : nullptr);
+    UseReporter(&log);
+    char step[sizeof State().caption + 16];
+    std::snprintf(step, sizeof step, "%s, unattended", State().caption);
+    log.step(step);
+    const int code = RunUninstall();
+    std::snprintf(step, sizeof step, "Exit code %d", code);
+    log.step(step);
+    UseReporter(nullptr);
+    return code;
 }
 
 int RunUninstall() {

@@ -9,16 +9,8 @@ e2e_init "$@"
 package=$6
 
 e2e_fresh_prefix corrupt-setup
-# The package's place in the copy: where its first bytes are.
 damaged=$E2E_DIR/setup.exe
-cp "$E2E_SETUP" "$damaged"
-pattern=$(head -c 32 "$package" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/ /\\x/g')
-offsets=$(LC_ALL=C grep -obUaP "\\x$pattern" "$damaged" | cut -d: -f1)
-[ "$(wc -w <<<"$offsets")" = 1 ] || fail "the package is not found once in setup.exe: $offsets"
-last=$((offsets + $(stat -c %s "$package") - 1))
-byte=$(od -An -tu1 -j "$last" -N 1 "$damaged" | tr -d ' ')
-printf "\\x$(printf %02x $((byte ^ 0x20)))" | dd of="$damaged" bs=1 seek="$last" conv=notrunc 2>/dev/null
-cmp -s "$damaged" "$E2E_SETUP" && fail "the copy was not changed"
+e2e_damaged_setup "$package" "$damaged"
 
 e2e_launch "$damaged"
 e2e_wait_page "text=The setup file is corrupt"

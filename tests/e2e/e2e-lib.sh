@@ -26,7 +26,10 @@
 #                                            Installing dialog are up
 #   e2e_verify_install nt|9x FOLDER [N]      files, times, log, registry, shortcuts and driver
 #                                            (N: the driver's count in SharedDLLs, one
-#                                            per folder that brought it)
+#                                            per folder that brought it); of the packages in
+#                                            $E2E_PACKAGES only, when it is set
+#   e2e_damaged_setup PACKAGE COPY           a copy of setup.exe with one byte of the package
+#                                            changed
 #
 # No key ever reaches the restart offer but "&Don't Restart": under Wine a restart would end the
 # Wine session.
@@ -505,6 +508,11 @@ e2e_expect_reg() {
     [ "$actual" = "$expected" ] || fail "$key\\$name is '$actual', not '$expected'"
 }
 
+# The package is one the installation chose: every package, unless $E2E_PACKAGES lists them.
+e2e_chosen() {
+    [ -z "${E2E_PACKAGES:-}" ] || [[ " $E2E_PACKAGES " == *" $1 "* ]]
+}
+
 # The log an installation into the folder writes: the log itself, then each package's folders
 # and files in catalogue order, each once (the uninstall program's own files are not logged).
 e2e_expected_log() {
@@ -513,7 +521,7 @@ e2e_expected_log() {
     {
         printf 'file\t%s\\_vlunins.dat\n' "$folder"
         while IFS=$'\t' read -r kind id a b _; do
-            [ "$id" != "$skip" ] || continue
+            [ "$id" != "$skip" ] && e2e_chosen "$id" || continue
             case $kind in
             folder) printf 'folder\t%s\\%s\n' "$folder" "$a" ;;
             file) [ "$id" = 1000 ] || printf 'file\t%s\\%s\n' "$folder" "$b" ;;
@@ -536,7 +544,7 @@ e2e_verify_install() {
     local expected=$E2E_DIR/expected-files.txt actual=$E2E_DIR/actual-files.txt
     : >"$expected"
     while IFS=$'\t' read -r kind id a b time; do
-        [ "$id" != "$skip" ] || continue
+        [ "$id" != "$skip" ] && e2e_chosen "$id" || continue
         if [ "$kind" = folder ]; then
             [ -d "$target/${a//\\//}" ] || fail "no folder $a"
             echo "${a//\\//}/" >>"$expected"
@@ -567,6 +575,7 @@ e2e_verify_install() {
     if [ "$family" = nt ]; then uninstall="HKCU\\$uninstall"; else uninstall="HKLM\\$uninstall"; fi
     e2e_expect_reg "$uninstall" DisplayName Velmora
     e2e_expect_reg "$uninstall" UninstallString "$folder\\_vlunins.exe"
+    e2e_expect_reg "$uninstall" QuietUninstallString "\"$folder\\_vlunins.exe\" /S"
     # What the list of programs shows, with the types it reads them as.
     local home_page
     home_page=$(sed -n 's/^URL=//p' "$E2E_FILES/product/Velmora Home Page.url" | tr -d '\r')
@@ -625,6 +634,21 @@ EOF
             fail "system.ini has no MIDIVelmora=$driver"
     fi
     e2e_log "installation in $folder checked: files, times, log, registry, shortcuts, driver"
+}
+
+e2e_damaged_setup() {
+    local package=$1 damaged=$2
+    # The package's place in the copy: where its first bytes are.
+    cp "$E2E_SETUP" "$damaged"
+    local pattern offsets last byte
+    pattern=$(head -c 32 "$package" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/ /\\x/g')
+    offsets=$(LC_ALL=C grep -obUaP "\\x$pattern" "$damaged" | cut -d: -f1)
+    [ "$(wc -w <<<"$offsets")" = 1 ] || fail "the package is not found once in setup.exe: $offsets"
+    last=$((offsets + $(stat -c %s "$package") - 1))
+    byte=$(od -An -tu1 -j "$last" -N 1 "$damaged" | tr -d ' ')
+    printf "\\x$(printf %02x $((byte ^ 0x20)))" | dd of="$damaged" bs=1 seek="$last" conv=notrunc 2>/dev/null
+    cmp -s "$damaged" "$E2E_SETUP" && fail "the copy was not changed"
+    return 0
 }
 
 # Nothing of the product anywhere.

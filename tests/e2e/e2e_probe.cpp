@@ -9,6 +9,9 @@
 //   e2e_probe.exe close-background   the setup's background window (class "Title") asked to
 //                                 close as the system asks it (SC_CLOSE, then WM_CLOSE, both
 //                                 posted); exit code 1 when there is no such window
+//   e2e_probe.exe run PROGRAM ARGS...   the program started with the arguments and waited
+//                                 for; prints "exit N" with its whole exit code, of which the
+//                                 Unix side of Wine sees only the low 8 bits
 //
 // Texts are printed on one line, with \r, \n and \\ escaped.
 #include <windows.h>
@@ -204,7 +207,31 @@ int CloseBackground() {
 
 }  // namespace
 
+int RunAndReport(int argc, char** argv) {
+    std::string line = std::string("\"") + argv[2] + "\"";
+    for (int i = 3; i < argc; ++i)
+        line += std::string(" ") + argv[i];
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::fprintf(stderr, "cannot start %s\n", line.c_str());
+        return 2;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("exit %lu\n", static_cast<unsigned long>(code));
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return RunAndReport(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
     if (argc == 3 && std::strcmp(argv[1], "shortcut") == 0) return PrintShortcut(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "log") == 0) return PrintLog(argv[2]);

@@ -64,6 +64,8 @@ TEST_F(RegistrationTest, EveryValueIsWrittenInOrderOnTheNtFamily) {
     const os::RegKey hkcu = os::kHkeyCurrentUser, hklm = os::kHkeyLocalMachine;
     EXPECT_EQ(text(hkcu, kUninstall, "DisplayName"), "Velmora");
     EXPECT_EQ(text(hkcu, kUninstall, "UninstallString"), "D:\\Apps\\Velmora\\_vlunins.exe");
+    EXPECT_EQ(text(hkcu, kUninstall, "QuietUninstallString"),
+              "\"D:\\Apps\\Velmora\\_vlunins.exe\" /S");
     EXPECT_EQ(text(hkcu, kProduct, "InstallDir"), "D:\\Apps\\Velmora\\");
     EXPECT_EQ(text(hkcu, kProduct, "WorkDir"), "D:\\Apps\\Velmora\\Work");
     EXPECT_EQ(text(hklm, kAppPath, ""), "D:\\Apps\\Velmora\\vl.exe");
@@ -73,11 +75,11 @@ TEST_F(RegistrationTest, EveryValueIsWrittenInOrderOnTheNtFamily) {
 
     EXPECT_EQ(fake.faults.arguments("createKey"),
               (std::vector<std::string>{kUninstall, kProduct, kAppPath}));
-    EXPECT_EQ(
-        fake.faults.arguments("setValue"),
-        (std::vector<std::string>{"DisplayName", "UninstallString", "DisplayVersion", "Publisher",
-                                  "DisplayIcon", "InstallLocation", "EstimatedSize", "URLInfoAbout",
-                                  "NoModify", "NoRepair", "InstallDir", "WorkDir", "", "Path"}));
+    EXPECT_EQ(fake.faults.arguments("setValue"),
+              (std::vector<std::string>{
+                  "DisplayName", "UninstallString", "QuietUninstallString", "DisplayVersion",
+                  "Publisher", "DisplayIcon", "InstallLocation", "EstimatedSize", "URLInfoAbout",
+                  "NoModify", "NoRepair", "InstallDir", "WorkDir", "", "Path"}));
     EXPECT_EQ(fake.registry.openKeyCount(), 0);
     EXPECT_TRUE(fake.windows.boxes.empty());
 }
@@ -101,7 +103,7 @@ TEST_F(RegistrationTest, TheUninstallEntryShowsVersionPublisherIconFolderSizeAnd
         EXPECT_EQ(number(root, kUninstall, "EstimatedSize"), 10u * 32 + 1);
         EXPECT_EQ(number(root, kUninstall, "NoModify"), 1u);
         EXPECT_EQ(number(root, kUninstall, "NoRepair"), 1u);
-        EXPECT_EQ(fake.registry.values(root, kUninstall).size(), 2u + kProgramListValues);
+        EXPECT_EQ(fake.registry.values(root, kUninstall).size(), 3u + kProgramListValues);
     }
 }
 
@@ -197,7 +199,7 @@ TEST_F(RegistrationTest, AKeyThatFailsSkipsOnlyItsOwnValues) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(platform.registry.values(roots[k], keys[k]).size(),
                       k + 1 == failing ? 0u
-                      : k == 0         ? 2u + kProgramListValues
+                      : k == 0         ? 3u + kProgramListValues
                                        : 2u)
                 << keys[k];
         EXPECT_TRUE(platform.windows.boxes.empty());
@@ -211,13 +213,13 @@ TEST_F(RegistrationTest, AUserWithoutRightsToTheMachineKeysStillGetsTheUserKeys)
                           "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths");
     EXPECT_EQ(RegisterProduct(), 0);
     EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kUninstall).size(),
-              2u + kProgramListValues);
+              3u + kProgramListValues);
     EXPECT_EQ(fake.registry.values(os::kHkeyCurrentUser, kProduct).size(), 2u);
     EXPECT_FALSE(fake.registry.keyExists(os::kHkeyLocalMachine, kAppPath));
 }
 
 TEST_F(RegistrationTest, AFailedValueIsSkippedAndTheNextIsStillWritten) {
-    const int values = 6 + kProgramListValues;
+    const int values = 7 + kProgramListValues;
     for (int failing = 1; failing <= values; ++failing) {
         SCOPED_TRACE(failing);
         os::fake::FakePlatform platform;

@@ -289,18 +289,8 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         os::fake::FakePlatform platform;
-        State() = SetupState{};
-        std::strcpy(State().caption, "Velmora 2.21 Install");
+        PrepareSetupRun(platform);
         State().backgroundWindow = platform.windows.makeWindow("Title").handle();
-        ResetCatalogueForTesting();
-        ResetPreInstallChecksForTesting();
-        DirectoryPage() = DirectoryPageValues{};
-        for (const TestPackage& p : SetupProduct())
-            platform.resources.add(kPackageResourceType, static_cast<std::uint16_t>(p.id),
-                                   WriteTestPackage(p));
-        for (const char* path : {"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                                 "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32"})
-            platform.registry.setString(os::kHkeyLocalMachine, path, "probe", "");
         if (c.arrange) c.arrange(platform);
         std::deque<UserTurn> turns(c.turns.begin(), c.turns.end());
         platform.windows.onShowDialog = [&](os::fake::FakeWindow& w) {

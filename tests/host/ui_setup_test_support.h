@@ -52,21 +52,28 @@ inline std::vector<TestPackage> SetupProduct() {
     };
 }
 
+// A fresh run of the setup on the platform: a fresh state with the setup's caption, the product
+// as its resources, and a user who may write where the pipe driver goes (no NEEDADMIN).
+inline void PrepareSetupRun(os::fake::FakePlatform& platform) {
+    State() = SetupState{};
+    std::strcpy(State().caption, "Velmora 2.21 Install");
+    ResetCatalogueForTesting();
+    ResetPreInstallChecksForTesting();
+    DirectoryPage() = DirectoryPageValues{};
+    for (const TestPackage& p : SetupProduct())
+        platform.resources.add(kPackageResourceType, static_cast<std::uint16_t>(p.id),
+                               WriteTestPackage(p));
+    for (const char* path : {"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                             "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32"})
+        platform.registry.setString(os::kHkeyLocalMachine, path, "probe", "");
+}
+
 class SetupTest : public FakeTest {
   protected:
     SetupTest() {
-        ResetPreInstallChecksForTesting();
-        DirectoryPage() = DirectoryPageValues{};
+        PrepareSetupRun(fake);
         SplashWindow() = nullptr;
-        std::strcpy(State().caption, "Velmora 2.21 Install");
         State().backgroundWindow = fake.windows.makeWindow("Title").handle();
-        for (const TestPackage& p : SetupProduct())
-            fake.resources.add(kPackageResourceType, static_cast<std::uint16_t>(p.id),
-                               WriteTestPackage(p));
-        // The user may write where the pipe driver goes: no NEEDADMIN.
-        for (const char* path : {"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                                 "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32"})
-            fake.registry.setString(os::kHkeyLocalMachine, path, "probe", "");
         fake.windows.onShowDialog = [this](os::fake::FakeWindow& w) { answer(w); };
     }
     ~SetupTest() override {

@@ -31,6 +31,8 @@ TEST_F(RegistrationWin32Test, EveryValueLandsUnderItsRootAsATerminatedString) {
     EXPECT_EQ(ReadString(uninstallRoot, kUninstall, "DisplayName"), "Velmora");
     EXPECT_EQ(ReadString(uninstallRoot, kUninstall, "UninstallString"),
               "C:\\Program Files\\Velmora\\_vlunins.exe");
+    EXPECT_EQ(ReadString(uninstallRoot, kUninstall, "QuietUninstallString"),
+              "\"C:\\Program Files\\Velmora\\_vlunins.exe\" /S");
     EXPECT_FALSE(ReadValue(otherRoot, kUninstall, "DisplayName").found);
 
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, kProduct, "InstallDir"),

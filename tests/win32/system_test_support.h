@@ -55,6 +55,7 @@ class NoRestartProcess final : public os::Process {
     std::uint32_t tickCount() override { return real_.tickCount(); }
     void sleep(std::uint32_t milliseconds) override { real_.sleep(milliseconds); }
     std::uint32_t processorFeatures() override { return real_.processorFeatures(); }
+    const char* commandLine() override { return real_.commandLine(); }
     std::uint32_t modulePath(char* out, std::uint32_t capacity) override {
         return real_.modulePath(out, capacity);
     }

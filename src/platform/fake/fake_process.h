@@ -55,6 +55,9 @@ class FakeProcess final : public Process {
     // The program's own file, the handles it hands to the programs it starts, and those
     // programs. A handle of this process never ends while it runs; any other handle waited for
     // ends as processEnds says.
+    const char* commandLine() override { return startedWith.c_str(); }
+    std::string startedWith = "setup.exe";  // the line commandLine() answers
+
     std::uint32_t modulePath(char* out, std::uint32_t capacity) override;
     std::uintptr_t inheritableProcessHandle() override;
     void closeProcessHandle(std::uintptr_t handle) override;

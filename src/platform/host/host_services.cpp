@@ -35,6 +35,7 @@ class HostProcess final : public Process {
     void enableShutdownPrivilege() override {}
     bool restartSystem() override { return false; }
     // The host tools start no programs.
+    const char* commandLine() override { return ""; }
     std::uint32_t modulePath(char* /*out*/, std::uint32_t /*capacity*/) override { return 0; }
     std::uintptr_t inheritableProcessHandle() override { return 0; }
     void closeProcessHandle(std::uintptr_t /*handle*/) override {}

@@ -93,6 +93,8 @@ class Win32Process final : public Process {
 
     bool restartSystem() override { return ExitWindowsEx(EWX_REBOOT, 0) != FALSE; }
 
+    const char* commandLine() override { return GetCommandLineA(); }
+
     std::uint32_t modulePath(char* out, std::uint32_t capacity) override {
         return GetModuleFileNameA(nullptr, out, capacity);
     }

@@ -1,19 +1,28 @@
-// The program's entry: the real platform, the facts the rest of the setup reads, the background
-// window behind everything, the setup itself, and the restart at the very end.
+// The program's entry: the real platform, the facts the rest of the setup reads, the command
+// line, then either the unattended installation (no window at all) or the background window
+// behind everything, the setup itself, and the restart at the very end.
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
 #include "ui/background_window.h"
+#include "ui/setup_command_line.h"
 #include "ui/setup_sequence.h"
+#include "ui/unattended_setup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
     vl::os::Install(vl::os::Win32Services());
     vl::RecordProgramFacts(instance);
+    vl::SetupArguments arguments;
+    const int refused = vl::TakeCommandLine(arguments);
+    if (refused != vl::kRunTheSetup) return refused;
+    if (arguments.unattended) return vl::RunUnattendedSetup(arguments);
+
     vl::CreateBackgroundWindow();
-    vl::RunSetupUnderCom();
+    const int code = vl::RunSetupUnderCom(arguments);
     // Whatever the setup left open (the splash after a corrupt setup file) goes with its owner.
     vl::DestroyBackgroundWindow();
     vl::RestartWhenPending();
-    return 0;
+    // Started without arguments, the setup ends as it always has.
+    return arguments.any ? code : 0;
 }

@@ -1,0 +1,43 @@
+#include "dialogs/reporter.h"
+
+#include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
+#include "platform/platform.h"
+
+namespace vl {
+namespace {
+
+// The user in front of the screen: every message a box with the caption, every question its page.
+class DialogReporter final : public Reporter {
+  public:
+    void step(const char* /*text*/) override {}
+    void tell(os::WindowHandle owner, const char* text) override {
+        os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+    }
+    int ask(const PageQuestion& question) override {
+        return ShowPage(question.templateName, question.proc);
+    }
+    os::WindowHandle openProgress(const char* templateName, os::WindowHandle owner,
+                                  os::DialogProc proc) override {
+        return os::windows().createDialog(State().instance, templateName, owner, proc);
+    }
+};
+
+Reporter*& Current() {
+    static Reporter* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+Reporter& TheReporter() {
+    static DialogReporter user;
+    Reporter* current = Current();
+    return current != nullptr ? *current : user;
+}
+
+void UseReporter(Reporter* reporter) {
+    Current() = reporter;
+}
+
+}  // namespace vl

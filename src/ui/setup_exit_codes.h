@@ -1,0 +1,15 @@
+// The setup's exit codes when it was started with arguments: the codes that deployment tools
+// already understand. Without arguments the setup ends with 0, as it always has; 1 stays the
+// code of an internal error in both cases.
+#pragma once
+
+namespace vl {
+
+constexpr int kExitInstalled = 0;
+constexpr int kExitRestartNeeded = 3010;  // installed; the restart was not made
+constexpr int kExitUserLeft = 1602;       // left or cancelled by the user
+constexpr int kExitFailed = 1603;         // the installation failed (and was rolled back)
+constexpr int kExitCorruptSetup = 1620;   // "The setup file is corrupt"
+constexpr int kExitBadCommandLine = 1639;
+
+}  // namespace vl

@@ -1,0 +1,170 @@
+#include "ui/unattended_setup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "catalogue/component_catalogue.h"
+#include "catalogue/setup_state.h"
+#include "dialogs/log_reporter.h"
+#include "platform/platform.h"
+#include "runtime/windows_version.h"
+#include "system/installation_run.h"
+#include "system/preinstall_checks.h"
+#include "ui/directory_page.h"
+#include "ui/installing_observer.h"
+#include "ui/setup_command_line.h"
+#include "ui/setup_exit_codes.h"
+#include "ui/setup_sequence.h"
+
+namespace vl {
+namespace {
+
+// A step's result when the run goes on.
+constexpr int kGoOn = -1;
+
+void Step(const char* text) {
+    TheReporter().step(text);
+}
+
+void Tell(const char* text) {
+    TheReporter().tell(nullptr, text);
+}
+
+void StepChoices() {
+    char text[kPathBufferSize + 200];
+    int n =
+        std::snprintf(text, sizeof text, "Target folder: %s\nComponents:", State().targetFolder);
+    for (int k = 0; k < kOptionalComponentCount; ++k)
+        if (SelectedFlag(k) != 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text)
+            n += std::snprintf(text + n, sizeof text - n, " %s", ComponentSwitchName(k));
+    Step(text);
+}
+
+// The start-up of the wizard's run, without its splash.
+int VerifyTheSetupFile() {
+    Step("Verifying the setup file");
+    // Before the verification, so that the NT family's driver package is the one measured.
+    if (IsWindowsNT()) UseNtPipePackage();
+    if (!VerifyAllPackages()) {
+        Tell("The setup file is corrupt");
+        return kExitCorruptSetup;
+    }
+    return kGoOn;
+}
+
+// The Directory page's rules, applied to the folder of the command line: a folder the page
+// would refuse, or cut to its limit, is a bad command line.
+int CheckTargetFolder(bool fromCommandLine) {
+    const std::size_t limit = static_cast<std::size_t>(TargetFolderLimit());
+    if (std::strlen(State().targetFolder) > limit) {
+        if (fromCommandLine) {
+            char text[96];
+            std::snprintf(text, sizeof text, "The folder is longer than %d characters",
+                          static_cast<int>(limit));
+            Tell(text);
+            return kExitBadCommandLine;
+        }
+        // A folder restored from an earlier installation is cut as the page cuts it.
+        State().targetFolder[limit] = '\0';
+    }
+    if (!IsTargetFolderAcceptable()) {
+        Tell(kInvalidFolderText);
+        return fromCommandLine ? kExitBadCommandLine : kExitFailed;
+    }
+    return kGoOn;
+}
+
+// The pre-install checks in the wizard's order; their questions take the unattended answers.
+int RunPreInstallChecks() {
+    Step("Checking the processor, the system drive and the rights");
+    if (!CheckProcessor() || !CheckSystemDriveSpace() || !CheckAdminRights()) return kExitFailed;
+    return kGoOn;
+}
+
+// What Next on the Directory page asks of the target drive; the question of too little room
+// takes the answer No, since nobody has said to go on.
+int CheckTargetDrive() {
+    if (CountSelectedOptional() == 0) {
+        Tell("No component is left to install");
+        return kExitFailed;
+    }
+    ComputeSelectionTotals();
+    const char* folder = State().targetFolder;
+    const char root[4] = {folder[0], folder[1], folder[2], '\0'};
+    double bytes = 0;
+    char text[200];
+    if (!MeasureDrive(root, bytes)) {
+        std::snprintf(text, sizeof text, kUnavailableDriveText,
+                      folder[0] >= 'a' && folder[0] <= 'z' ? folder[0] - 'a' + 'A' : folder[0]);
+        Tell(text);
+        return kExitFailed;
+    }
+    if (CappedFreeBytes(bytes) < State().selectedDiskBytes) {
+        std::snprintf(text, sizeof text,
+                      "The target drive does not have enough free space.\n"
+                      "At least %d K is required.",
+                      (State().selectedDiskBytes + 1023) / 1024);
+        Tell(text);
+        return kExitFailed;
+    }
+    return kGoOn;
+}
+
+int Install() {
+    Step("Installing");
+    // No dialog is shown, but the failures of the extraction reach the log as the messages the
+    // Installing dialog would have shown.
+    ShowExtractionsInInstallingDialog();
+    switch (RunInstallation()) {
+        case kRunDone:
+            break;
+        case kRunCorrupt:
+            return kExitCorruptSetup;
+        default:
+            return kExitFailed;
+    }
+    if (State().rebootNeeded == 0) return kExitInstalled;
+    // Nobody is there to save their work: the restart is left to whoever deployed the setup.
+    Step("A restart is needed to complete the installation; it is not made");
+    State().rebootNeeded = 0;
+    return kExitRestartNeeded;
+}
+
+// The run as a list of steps; the first that does not go on gives the exit code.
+int RunSteps(const SetupArguments& arguments) {
+    int code = VerifyTheSetupFile();
+    if (code != kGoOn) return code;
+    ChooseDefaults();
+    PresetChoices(arguments);
+    StepChoices();
+    if ((code = CheckTargetFolder(arguments.hasFolder)) != kGoOn) return code;
+    if ((code = RunPreInstallChecks()) != kGoOn) return code;
+    if ((code = CheckTargetDrive()) != kGoOn) return code;
+    return Install();
+}
+
+}  // namespace
+
+int RunUnattendedSetup(const SetupArguments& arguments) {
+    LogReporter log(arguments.hasLog ? arguments.log : nullptr);
+    UseReporter(&log);
+    char text[sizeof State().caption + 16];
+    std::snprintf(text, sizeof text, "%s, unattended", State().caption);
+    log.step(text);
+
+    int code = kExitFailed;
+    os::Shell& shell = os::shell();
+    // The shortcuts of the installation run need COM, as in the wizard.
+    if (shell.comInitialize() < 0) {
+        log.tell(nullptr, "Failed to initialize COM library");
+    } else {
+        code = RunSteps(arguments);
+        shell.comUninitialize();
+    }
+    std::snprintf(text, sizeof text, "Exit code %d", code);
+    log.step(text);
+    UseReporter(nullptr);
+    return code;
+}
+
+}  // namespace vl
