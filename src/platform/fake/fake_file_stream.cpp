@@ -1,0 +1,45 @@
+#include "platform/fake/fake_file_stream.h"
+
+#include <utility>
+
+namespace vl::os::fake {
+
+FakeFiles::Stream::Stream(FakeFiles& owner, std::FILE* file, std::string path)
+    : owner_(owner), file_(file), path_(std::move(path)) {
+    owner_.openStreams_.insert(this);
+}
+
+bool FakeFiles::Stream::putByte(unsigned char byte) {
+    if (file_ == nullptr || owner_.injected("putByte", path_.c_str())) return false;
+    return std::fputc(byte, file_) != EOF;
+}
+
+std::size_t FakeFiles::Stream::write(const void* data, std::size_t n) {
+    if (file_ == nullptr || owner_.injected("write", path_.c_str())) return 0;
+    return std::fwrite(data, 1, n, file_);
+}
+
+std::size_t FakeFiles::Stream::read(void* data, std::size_t n) {
+    if (file_ == nullptr || owner_.injected("read", path_.c_str())) return 0;
+    return std::fread(data, 1, n, file_);
+}
+
+int FakeFiles::Stream::getByte() {
+    if (file_ == nullptr || owner_.injected("getByte", path_.c_str())) return -1;
+    return std::fgetc(file_);
+}
+
+bool FakeFiles::Stream::close() {
+    if (file_ == nullptr) return true;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    owner_.openStreams_.erase(this);
+    return closed && !owner_.injected("closeStream", path_.c_str());
+}
+
+void FakeFiles::closeAllStreams() {
+    while (!openStreams_.empty())
+        (*openStreams_.begin())->close();
+}
+
+}  // namespace vl::os::fake

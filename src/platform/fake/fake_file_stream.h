@@ -1,0 +1,31 @@
+// A stream of the buffered file library over a host file of the sandbox, with injected
+// failures. Its file system knows every stream still open, for the library's close-all.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/fake/fake_files.h"
+
+namespace vl::os::fake {
+
+class FakeFiles::Stream final : public FileStream {
+  public:
+    Stream(FakeFiles& owner, std::FILE* file, std::string path);
+    ~Stream() override { close(); }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    bool putByte(unsigned char byte) override;
+    std::size_t write(const void* data, std::size_t n) override;
+    std::size_t read(void* data, std::size_t n) override;
+    int getByte() override;
+    bool close() override;
+
+  private:
+    FakeFiles& owner_;
+    std::FILE* file_;
+    std::string path_;
+};
+
+}  // namespace vl::os::fake
