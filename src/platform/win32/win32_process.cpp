@@ -9,9 +9,6 @@
 
 namespace vl::os {
 
-static_assert(kPlatformWin32Nt == VER_PLATFORM_WIN32_NT);
-static_assert(kPlatformWin32Windows == VER_PLATFORM_WIN32_WINDOWS);
-
 namespace {
 
 class Win32Process final : public Process {

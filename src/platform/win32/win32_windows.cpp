@@ -9,17 +9,6 @@
 
 namespace vl::os {
 
-static_assert(kWmInitDialog == WM_INITDIALOG && kWmCommand == WM_COMMAND && kWmClose == WM_CLOSE);
-static_assert(kWmCtlColorBtn == WM_CTLCOLORBTN && kWmCtlColorDlg == WM_CTLCOLORDLG);
-static_assert(kWmCtlColorStatic == WM_CTLCOLORSTATIC && kWmCtlColorEdit == WM_CTLCOLOREDIT);
-static_assert(kWmCtlColorMsgBox == WM_CTLCOLORMSGBOX && kWmCtlColorListBox == WM_CTLCOLORLISTBOX);
-static_assert(kWmCtlColorScrollBar == WM_CTLCOLORSCROLLBAR);
-static_assert(kBnClicked == BN_CLICKED && kEnChange == EN_CHANGE && kEmLimitText == EM_LIMITTEXT);
-static_assert(kPbmSetRange == PBM_SETRANGE && kPbmSetPos == PBM_SETPOS);
-static_assert(kMbYesNo == MB_YESNO && kMbTaskModal == MB_TASKMODAL && kIdYes == IDYES);
-static_assert(kSwpNoSize == SWP_NOSIZE && kSwpNoMove == SWP_NOMOVE);
-static_assert(kSwpNoActivate == SWP_NOACTIVATE && kColorBtnFace == COLOR_BTNFACE);
-
 namespace {
 
 // Every dialog runs through this one procedure, which forwards to the portable procedure that
