@@ -1,5 +1,7 @@
 #include "platform/fake/fake_windows.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -18,6 +20,13 @@ std::intptr_t FakeWindow::command(int id, std::uint32_t notification) {
 bool FakeWindows::ownerGone(WindowHandle owner) const {
     for (const auto& w : windows_)
         if (w.get() == owner) return w->destroyed;
+    return false;
+}
+
+bool FakeWindows::carries(const char* templateName) const {
+    if (templates.empty()) return true;
+    for (const std::string& name : templates)
+        if (strcasecmp(name.c_str(), templateName) == 0) return true;
     return false;
 }
 
@@ -54,6 +63,7 @@ std::intptr_t FakeWindows::showDialog(ModuleHandle /*instance*/, const char* tem
     dialogsShown.emplace_back(templateName);
     if (faults_.next("showDialog", templateName)) return -1;
     if (ownerGone(owner)) return 0;  // as DialogBoxParamA over a window that no longer exists
+    if (!carries(templateName)) return -1;
     if (!onShowDialog) {
         if (endCodes.empty())
             throw std::logic_error(std::string("no end code scripted for ") + templateName);
@@ -75,7 +85,7 @@ std::intptr_t FakeWindows::showDialog(ModuleHandle /*instance*/, const char* tem
 WindowHandle FakeWindows::createDialog(ModuleHandle /*instance*/, const char* templateName,
                                        WindowHandle owner, DialogProc proc) {
     if (faults_.next("createDialog", templateName)) return nullptr;
-    if (ownerGone(owner)) return nullptr;
+    if (ownerGone(owner) || !carries(templateName)) return nullptr;
     FakeWindow& w = makeWindow(templateName, proc);
     w.owner = owner;
     w.send(kWmInitDialog);

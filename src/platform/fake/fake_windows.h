@@ -8,6 +8,8 @@
 // As on Win32, nothing can be shown over a window that has been destroyed: a message box owned
 // by it answers 0 (and is kept in unshownBoxes), a modal dialog ends with 0 before it is made,
 // and a modeless one is not made.
+// Nor can a dialog be made from a template the program does not carry: a modal one answers -1,
+// a modeless one is not made.
 #pragma once
 
 #include <cstdint>
@@ -112,6 +114,9 @@ class FakeWindows final : public Windows {
     std::deque<int> answers;  // scripted answers; without one, the first button (OK or Yes)
     std::function<int(const MessageBoxRecord&)> onMessageBox;  // runs before the answer is given
 
+    // The templates the program carries, named without regard to case as the resource lookup
+    // names them; while it is empty, every name is one.
+    std::vector<std::string> templates;
     std::deque<std::intptr_t> endCodes;  // scripted end codes of modal dialogs
     std::function<void(FakeWindow&)> onShowDialog;
     std::vector<std::string> dialogsShown;  // template names of modal dialogs, in order
@@ -125,6 +130,7 @@ class FakeWindows final : public Windows {
 
   private:
     bool ownerGone(WindowHandle owner) const;
+    bool carries(const char* templateName) const;
 
     FaultPlan& faults_;
     std::deque<std::unique_ptr<FakeWindow>> windows_;
