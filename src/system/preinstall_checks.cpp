@@ -39,7 +39,7 @@ bool FullAccessAllowed(const char* path) {
 }  // namespace
 
 int CheckProcessor() {
-    const std::uint32_t features = os::process().processorFeatures();
+    const std::uint32_t features = os::machine().processorFeatures();
     if ((features & kFeatureFpu) == 0) {
         ShowPage("NoFPU", ConfirmFreePageProc);
         return 0;

@@ -101,7 +101,7 @@ std::intptr_t SplashProc(os::WindowHandle window, std::uint32_t message, std::ui
 void RunSetup() {
     SetupState& state = State();
     os::Windows& windows = os::windows();
-    os::Process& process = os::process();
+    os::Clock& clock = os::clock();
     os::WindowHandle& splash = SplashWindow();
 
     splash = windows.createDialog(state.instance, kInitSetupTemplate, state.backgroundWindow,
@@ -109,7 +109,7 @@ void RunSetup() {
     if (splash == nullptr) InternalError(kSourceFile, 135);
     windows.showWindow(splash, os::kSwShow);
     PumpSplashMessages();
-    const std::uint32_t start = process.tickCount();
+    const std::uint32_t start = clock.tickCount();
 
     // Before the verification, so that the NT family's driver package is the one measured.
     if (IsWindowsNT()) UseNtPipePackage();
@@ -125,9 +125,9 @@ void RunSetup() {
     PumpSplashMessages();
 
     // Unsigned arithmetic: a wrap of the tick counter in between does no harm.
-    const std::uint32_t elapsed = process.tickCount() - start;
+    const std::uint32_t elapsed = clock.tickCount() - start;
     if (elapsed < kMinimumSplashMs) {
-        process.sleep(kMinimumSplashMs - elapsed);
+        clock.sleep(kMinimumSplashMs - elapsed);
         PumpSplashMessages();
     }
     windows.showWindow(splash, os::kSwHide);
@@ -139,7 +139,7 @@ void RunSetup() {
 
 void RecordProgramFacts(os::ModuleHandle instance) {
     SetupState& state = State();
-    state.uiThreadId = os::process().currentThreadId();
+    state.uiThreadId = os::programs().currentThreadId();
     state.instance = instance;
     std::snprintf(state.versionText, sizeof state.versionText, "%d.%02d", kVersionMajor,
                   kVersionMinor);

@@ -29,12 +29,12 @@ bool StartFinisher(const char* program) {
     if (n == 0 || n > kPathBufferSize - 1) return false;
     PathBuffer copy;
     if (files.uniqueFileName(temp, "vlu", copy) == 0) return false;
-    const std::uintptr_t handle = os::process().inheritableProcessHandle();
+    const std::uintptr_t handle = os::programs().inheritableProcessHandle();
     char commandLine[3 * kPathBufferSize];
     const int length = std::snprintf(commandLine, sizeof commandLine, "\"%s\" %s %lu %s", copy,
                                      kFinishSwitch, static_cast<unsigned long>(handle), program);
     if (handle == 0 || length < 0 || static_cast<std::size_t>(length) >= sizeof commandLine ||
-        !files.copyFile(program, copy, false) || !os::process().startProcess(copy, commandLine)) {
+        !files.copyFile(program, copy, false) || !os::programs().startProcess(copy, commandLine)) {
         files.deleteFile(copy);
         return false;
     }
@@ -104,13 +104,13 @@ bool ParseFinishRequest(const char* arguments, FinishRequest& out) {
 }
 
 int RunFinisher(const FinishRequest& request) {
-    os::Process& process = os::process();
+    os::Programs& programs = os::programs();
     os::Files& files = os::files();
-    process.waitForProcess(request.firstProcess, kFirstProcessWait);
+    programs.waitForProcess(request.firstProcess, kFirstProcessWait);
     bool deleted = false;
     for (int attempt = 0; attempt < kDeleteAttempts && !deleted; ++attempt) {
         deleted = files.deleteFile(request.program) || os::IsNotThere(files.lastError());
-        if (!deleted) process.sleep(kDeleteRetryDelay);
+        if (!deleted) os::clock().sleep(kDeleteRetryDelay);
     }
     if (!deleted) {
         DeleteAtNextStart(request.program);

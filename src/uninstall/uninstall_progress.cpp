@@ -55,7 +55,7 @@ void UninstallProgress::advance(const char* item) {
         windows.sendItemMessage(dialog_, kRemovalProgressBar, os::kPbmSetPos,
                                 static_cast<std::uintptr_t>(percent), 0);
     }
-    const std::uint32_t now = os::process().tickCount();
+    const std::uint32_t now = os::clock().tickCount();
     if (!moved && !drain_.due(now)) return;
     drain_.drained(now);
     while (windows.pumpOneMessage(dialog_)) {

@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/process.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_objects.h"
 
 namespace vl::os {
 
 namespace {
 
-class Win32Process final : public Process {
+class Win32Process final : public Memory,
+                           public Termination,
+                           public Clock,
+                           public Machine,
+                           public Programs {
   public:
     void* allocate(int /*line*/, std::size_t size) override { return std::malloc(size); }
     void release(void* block) override { std::free(block); }
@@ -108,11 +112,27 @@ class Win32Process final : public Process {
     }
 };
 
+Win32Process& TheProcess() {
+    static Win32Process* const object = new Win32Process;
+    return *object;
+}
+
 }  // namespace
 
-Process* Win32ProcessObject() {
-    static Win32Process* const object = new Win32Process;
-    return object;
+Memory* Win32MemoryObject() {
+    return &TheProcess();
+}
+Termination* Win32TerminationObject() {
+    return &TheProcess();
+}
+Clock* Win32ClockObject() {
+    return &TheProcess();
+}
+Machine* Win32MachineObject() {
+    return &TheProcess();
+}
+Programs* Win32ProgramsObject() {
+    return &TheProcess();
 }
 
 }  // namespace vl::os

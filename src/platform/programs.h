@@ -1,0 +1,28 @@
+// This program (its thread, its own file, a handle of itself) and the programs it starts.
+#pragma once
+
+#include <cstdint>
+
+namespace vl::os {
+
+class Programs {
+  public:
+    virtual ~Programs() = default;
+
+    virtual std::uint32_t currentThreadId() = 0;
+
+    // GetModuleFileNameA for the program's own file: the length of the path written, 0 on
+    // failure, or capacity when the path was cut (the text may then lack its terminator).
+    virtual std::uint32_t modulePath(char* out, std::uint32_t capacity) = 0;
+    // A handle of this process that a program started by startProcess inherits under the same
+    // value and may wait on (DuplicateHandle, SYNCHRONIZE, inheritable); 0 on failure.
+    virtual std::uintptr_t inheritableProcessHandle() = 0;
+    // CreateProcessA(program, commandLine) with the inheritable handles passed on; the handles
+    // of the new process are closed at once. False when it could not be started.
+    virtual bool startProcess(const char* program, const char* commandLine) = 0;
+    // WaitForSingleObject on a process handle (such as an inherited one), then CloseHandle; true
+    // when the process had ended within the time.
+    virtual bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) = 0;
+};
+
+}  // namespace vl::os
