@@ -58,8 +58,7 @@ int InstallProgress(double /*fraction*/) {
     if (moved) {
         s.lastPercent = percent;
         if (s.progressDialog != nullptr) {
-            os::windows().sendItemMessage(s.progressDialog, kProgressBar, os::kPbmSetPos,
-                                          static_cast<std::uintptr_t>(percent), 0);
+            os::windows().setProgressPosition(s.progressDialog, kProgressBar, percent);
 #ifdef VL_TEST_MS_PER_PERCENT
             HoldThePercentage();
 #endif

@@ -166,25 +166,20 @@ std::uint32_t FakeWindows::itemText(WindowHandle dialog, int id, char* out,
     return static_cast<std::uint32_t>(n);
 }
 
-std::intptr_t FakeWindows::sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                           std::uintptr_t wParam, std::intptr_t lParam) {
-    FakeItem& it = window(dialog).item(id);
-    switch (message) {
-        case kEmLimitText:
-            it.textLimit = static_cast<std::intptr_t>(wParam);
-            return 0;
-        case kPbmSetPos: {
-            const std::intptr_t previous = it.progressPosition;
-            it.progressPosition = static_cast<std::intptr_t>(wParam);
-            ++it.progressUpdates;
-            return previous;
-        }
-        case kPbmSetRange:
-            it.progressRange = lParam;
-            return 0;
-        default:
-            return 0;
-    }
+void FakeWindows::limitItemText(WindowHandle dialog, int id, int characters) {
+    window(dialog).item(id).textLimit = characters;
+}
+
+void FakeWindows::setProgressRange(WindowHandle dialog, int id, int lowest, int highest) {
+    FakeItem& bar = window(dialog).item(id);
+    bar.progressLowest = lowest;
+    bar.progressHighest = highest;
+}
+
+void FakeWindows::setProgressPosition(WindowHandle dialog, int id, int position) {
+    FakeItem& bar = window(dialog).item(id);
+    bar.progressPosition = position;
+    ++bar.progressUpdates;
 }
 
 void FakeWindows::checkButton(WindowHandle dialog, int id, unsigned state) {

@@ -37,10 +37,11 @@ struct FakeItem {
     std::string text;
     unsigned checkState = kBstUnchecked;
     bool enabled = true;
-    std::intptr_t textLimit = 0;
-    std::intptr_t progressPosition = 0;
-    std::intptr_t progressRange = 0;
-    int progressUpdates = 0;  // PBM_SETPOS messages received
+    int textLimit = 0;
+    int progressPosition = 0;
+    int progressLowest = 0;
+    int progressHighest = 0;
+    int progressUpdates = 0;  // positions set
 };
 
 struct FakeWindow {
@@ -90,8 +91,9 @@ class FakeWindows final : public Windows {
     WindowHandle item(WindowHandle dialog, int id) override;
     void setItemText(WindowHandle dialog, int id, const char* text) override;
     std::uint32_t itemText(WindowHandle dialog, int id, char* out, std::uint32_t capacity) override;
-    std::intptr_t sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override;
+    void limitItemText(WindowHandle dialog, int id, int characters) override;
+    void setProgressRange(WindowHandle dialog, int id, int lowest, int highest) override;
+    void setProgressPosition(WindowHandle dialog, int id, int position) override;
     void checkButton(WindowHandle dialog, int id, unsigned state) override;
     unsigned buttonState(WindowHandle dialog, int id) override;
     int systemMetric(int index) override;

@@ -4,8 +4,6 @@
 // which a static assertion cannot evaluate: a Win32 test compares those.)
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include "platform/types.h"
 #include "platform/windows.h"
 
@@ -50,8 +48,7 @@ static_assert(kWmCtlColorMsgBox == WM_CTLCOLORMSGBOX && kWmCtlColorEdit == WM_CT
 static_assert(kWmCtlColorListBox == WM_CTLCOLORLISTBOX && kWmCtlColorBtn == WM_CTLCOLORBTN);
 static_assert(kWmCtlColorDlg == WM_CTLCOLORDLG && kWmCtlColorScrollBar == WM_CTLCOLORSCROLLBAR);
 static_assert(kWmCtlColorStatic == WM_CTLCOLORSTATIC);
-static_assert(kBnClicked == BN_CLICKED && kEnChange == EN_CHANGE && kEmLimitText == EM_LIMITTEXT);
-static_assert(kPbmSetRange == PBM_SETRANGE && kPbmSetPos == PBM_SETPOS);
+static_assert(kBnClicked == BN_CLICKED && kEnChange == EN_CHANGE);
 
 // Showing and placing windows, the screen, colours and buttons.
 static_assert(kSwHide == SW_HIDE && kSwShow == SW_SHOW);

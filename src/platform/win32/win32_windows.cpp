@@ -84,9 +84,14 @@ class Win32Windows final : public Windows {
                            std::uint32_t capacity) override {
         return GetDlgItemTextA(ToHwnd(dialog), id, out, static_cast<int>(capacity));
     }
-    std::intptr_t sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override {
-        return SendDlgItemMessageA(ToHwnd(dialog), id, message, wParam, lParam);
+    void limitItemText(WindowHandle dialog, int id, int characters) override {
+        SendDlgItemMessageA(ToHwnd(dialog), id, EM_LIMITTEXT, static_cast<WPARAM>(characters), 0);
+    }
+    void setProgressRange(WindowHandle dialog, int id, int lowest, int highest) override {
+        SendDlgItemMessageA(ToHwnd(dialog), id, PBM_SETRANGE, 0, MAKELPARAM(lowest, highest));
+    }
+    void setProgressPosition(WindowHandle dialog, int id, int position) override {
+        SendDlgItemMessageA(ToHwnd(dialog), id, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     }
     void checkButton(WindowHandle dialog, int id, unsigned state) override {
         CheckDlgButton(ToHwnd(dialog), id, state);
