@@ -5,15 +5,12 @@
 #include <cctype>
 
 namespace vl::os::fake {
-namespace {
 
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
-
-}  // namespace
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';

@@ -7,6 +7,8 @@
 
 namespace vl::os::fake {
 
+// In ASCII lower case, as Windows compares names (of files, and of profile files and sections).
+std::string Lower(std::string s);
 bool IsSeparator(char c);
 // The names of a path after its drive, with "." dropped and ".." taking back the name before.
 std::vector<std::string> Components(const std::string& rest);
