@@ -39,12 +39,13 @@ std::intptr_t RecordingProc(os::WindowHandle, std::uint32_t message, std::uintpt
 
 class WindowsContract : public ContractTest {
   protected:
-    os::WindowHandle makeDirectoryPage() {
+    os::WindowHandle makeDialog(const char* templateName) {
         os::WindowHandle dialog =
-            windows().createDialog(env_->instance(), kDirectoryTemplate, nullptr, RecordingProc);
+            windows().createDialog(env_->instance(), templateName, nullptr, RecordingProc);
         if (dialog != nullptr) made_.push_back(dialog);
         return dialog;
     }
+    os::WindowHandle makeDirectoryPage() { return makeDialog(kDirectoryTemplate); }
     ~WindowsContract() override {
         for (os::WindowHandle dialog : made_)
             windows().destroyWindow(dialog);
@@ -94,10 +95,12 @@ TEST_F(WindowsContract, NoDialogIsMadeOverAWindowThatIsGone) {
 }
 
 TEST_F(WindowsContract, ADrainStepTakesOneWaitingMessageAndSaysWhenThereWasNone) {
-    const os::WindowHandle page = makeDirectoryPage();
+    // The splash, drained as the setup drains it; it has no edit, whose caret could add a timer
+    // message of its own at any moment.
+    const os::WindowHandle page = makeDialog(kInitSetupTemplate);
     ASSERT_NE(page, nullptr);
     while (windows().pumpOneMessage(page)) {
-    }  // what making the page left waiting
+    }  // what making the splash left waiting
     PostedCommands().clear();
     env_->postCommand(page, kFirstPostedCommand);
     env_->postCommand(page, kFirstPostedCommand + 1);
