@@ -31,8 +31,20 @@ const Services& Installed() {
     return installed;
 }
 
-Process& process() {
-    return Require(installed.process, "process");
+Memory& memory() {
+    return Require(installed.memory, "memory");
+}
+Termination& termination() {
+    return Require(installed.termination, "termination");
+}
+Clock& clock() {
+    return Require(installed.clock, "clock");
+}
+Machine& machine() {
+    return Require(installed.machine, "machine");
+}
+Programs& programs() {
+    return Require(installed.programs, "programs");
 }
 Files& files() {
     return Require(installed.files, "files");

@@ -5,18 +5,26 @@
 // tests); an interface that a program never uses may be left out.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/process.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
 #include "platform/profiles.h"
+#include "platform/programs.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
+#include "platform/termination.h"
 #include "platform/windows.h"
 
 namespace vl::os {
 
 struct Services {
-    Process* process = nullptr;
+    Memory* memory = nullptr;
+    Termination* termination = nullptr;
+    Clock* clock = nullptr;
+    Machine* machine = nullptr;
+    Programs* programs = nullptr;
     Files* files = nullptr;
     Registry* registry = nullptr;
     Profiles* profiles = nullptr;
@@ -31,7 +39,11 @@ Services Install(const Services& services);
 // What is installed now; an interface never installed is null.
 const Services& Installed();
 
-Process& process();
+Memory& memory();
+Termination& termination();
+Clock& clock();
+Machine& machine();
+Programs& programs();
 Files& files();
 Registry& registry();
 Profiles& profiles();

@@ -1,7 +1,8 @@
 // Plain types and constants shared by the platform seam and the logic.
 //
 // The logic never includes <windows.h>. The values below are the platform's own; the Win32
-// implementation checks each of them against the system headers at compile time.
+// implementation holds each of them to the system headers (platform/win32/win32_constants.cpp,
+// and a Win32 test for those the headers spell as casts).
 #pragma once
 
 #include <cstdint>

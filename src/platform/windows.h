@@ -27,9 +27,6 @@ constexpr std::uint32_t kWmCtlColorScrollBar = 0x0137;
 constexpr std::uint32_t kWmCtlColorStatic = 0x0138;
 constexpr std::uint32_t kBnClicked = 0x0000;
 constexpr std::uint32_t kEnChange = 0x0300;
-constexpr std::uint32_t kEmLimitText = 0x00C5;
-constexpr std::uint32_t kPbmSetRange = 0x0401;
-constexpr std::uint32_t kPbmSetPos = 0x0402;
 
 constexpr int kSwHide = 0;
 constexpr int kSwShow = 5;
@@ -81,8 +78,12 @@ class Windows {
     // GetDlgItemTextA: copies at most capacity - 1 characters; the number copied.
     virtual std::uint32_t itemText(WindowHandle dialog, int id, char* out,
                                    std::uint32_t capacity) = 0;
-    virtual std::intptr_t sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                          std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // An edit control takes at most this many characters (EM_LIMITTEXT).
+    virtual void limitItemText(WindowHandle dialog, int id, int characters) = 0;
+    // A progress bar's range, each end within 0 to 65535 (PBM_SETRANGE), and the position it
+    // shows (PBM_SETPOS).
+    virtual void setProgressRange(WindowHandle dialog, int id, int lowest, int highest) = 0;
+    virtual void setProgressPosition(WindowHandle dialog, int id, int position) = 0;
     virtual void checkButton(WindowHandle dialog, int id, unsigned state) = 0;
     virtual unsigned buttonState(WindowHandle dialog, int id) = 0;  // IsDlgButtonChecked
 

@@ -14,11 +14,11 @@ std::int32_t reportsUnderWay = 0;
 }  // namespace
 
 int IsDebuggerAttached() {
-    return os::process().debuggerAttached() ? 1 : 0;
+    return os::termination().debuggerAttached() ? 1 : 0;
 }
 
 void InternalError(int file, int line) {
-    os::Process& process = os::process();
+    os::Termination& process = os::termination();
     if (reportsUnderWay > 0) {
         // A check failed inside the first report (a window procedure ran in its message box):
         // end at once, without a second box.

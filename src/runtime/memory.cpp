@@ -8,11 +8,11 @@ namespace vl {
 
 void* AllocateBlock(int /*file*/, int line, std::int32_t size) {
     if (size < 0) return nullptr;
-    return os::process().allocate(line, static_cast<std::size_t>(size));
+    return os::memory().allocate(line, static_cast<std::size_t>(size));
 }
 
 void FreeBlock(void* block) {
-    if (block != nullptr) os::process().release(block);
+    if (block != nullptr) os::memory().release(block);
 }
 
 }  // namespace vl

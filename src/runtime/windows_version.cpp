@@ -7,7 +7,7 @@ namespace vl {
 
 bool IsWindowsNT() {
     os::VersionInfo version;
-    if (!os::process().queryVersion(version)) InternalError(kSourceFile, 90);
+    if (!os::machine().queryVersion(version)) InternalError(kSourceFile, 90);
     return version.platformId == os::kPlatformWin32Nt;
 }
 

@@ -41,7 +41,7 @@ bool FullAccessAllowed(const char* path) {
 }  // namespace
 
 int CheckProcessor() {
-    const std::uint32_t features = os::process().processorFeatures();
+    const std::uint32_t features = os::machine().processorFeatures();
     // Unattended, the installation goes on all the same: the one who deploys it decides.
     if ((features & kFeatureFpu) == 0 &&
         TheReporter().ask({"NoFPU", ConfirmFreePageProc,

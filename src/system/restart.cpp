@@ -30,10 +30,10 @@ int OfferRestart() {
 }
 
 void RestartSystem() {
-    os::Process& process = os::process();
+    os::Machine& machine = os::machine();
     // The 95/98/Me family has no privileges; any process may restart it.
-    if (IsWindowsNT()) process.enableShutdownPrivilege();
-    if (process.restartSystem()) return;
+    if (IsWindowsNT()) machine.enableShutdownPrivilege();
+    if (machine.restartSystem()) return;
     // By now the background window is gone, so the message has no owner.
     os::windows().messageBox(nullptr,
                              "Failed to automatically reboot the system.\n"

@@ -173,8 +173,7 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
     if (message == os::kWmInitDialog) {
         // A folder restored from an earlier installation may be longer; it is cut silently.
         state.targetFolder[limit] = '\0';
-        windows.sendItemMessage(page, kFolderEdit, os::kEmLimitText,
-                                static_cast<std::uintptr_t>(limit), 0);
+        windows.limitItemText(page, kFolderEdit, limit);
         windows.setItemText(page, kFolderEdit, state.targetFolder);
         UpdateSelectionTotals(page, kRequiredText, "%d K");
         DirectoryPage().shownDrive = -2;

@@ -17,10 +17,10 @@ constexpr int kProgressBar = 102;
 // installation that would otherwise be over before its keys arrive. The queue is drained
 // meanwhile as during the decode, so the dialog answers as it would.
 void HoldThePercentage() {
-    os::Process& process = os::process();
-    const std::uint32_t start = process.tickCount();
-    while (!State().cancelRequested && process.tickCount() - start < VL_TEST_MS_PER_PERCENT) {
-        process.sleep(DrainPacer::kIntervalMs);
+    os::Clock& clock = os::clock();
+    const std::uint32_t start = clock.tickCount();
+    while (!State().cancelRequested && clock.tickCount() - start < VL_TEST_MS_PER_PERCENT) {
+        clock.sleep(DrainPacer::kIntervalMs);
         PumpInstallingMessages();
     }
 }
@@ -58,15 +58,14 @@ int InstallProgress(double /*fraction*/) {
     if (moved) {
         s.lastPercent = percent;
         if (s.progressDialog != nullptr) {
-            os::windows().sendItemMessage(s.progressDialog, kProgressBar, os::kPbmSetPos,
-                                          static_cast<std::uintptr_t>(percent), 0);
+            os::windows().setProgressPosition(s.progressDialog, kProgressBar, percent);
 #ifdef VL_TEST_MS_PER_PERCENT
             HoldThePercentage();
 #endif
         }
     }
     // A moved bar is drained at once, so that it is painted while the decode goes on.
-    const std::uint32_t now = os::process().tickCount();
+    const std::uint32_t now = os::clock().tickCount();
     if (moved || s.progressDrain.due(now)) {
         s.progressDrain.drained(now);
         PumpInstallingMessages();

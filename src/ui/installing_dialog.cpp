@@ -50,8 +50,8 @@ std::intptr_t InstallingProc(os::WindowHandle dialog, std::uint32_t message, std
     switch (message) {
         case os::kWmInitDialog:
             if (windows.item(dialog, kProgressBar) != nullptr) {
-                windows.sendItemMessage(dialog, kProgressBar, os::kPbmSetPos, 0, 0);
-                windows.sendItemMessage(dialog, kProgressBar, os::kPbmSetRange, 0, 100 << 16);
+                windows.setProgressPosition(dialog, kProgressBar, 0);
+                windows.setProgressRange(dialog, kProgressBar, 0, 100);
             }
             state.cancelRequested = 0;
             windows.setWindowText(dialog, state.caption);

@@ -33,7 +33,7 @@ const char* SetupUsage() {
 }
 
 int TakeCommandLine(SetupArguments& out) {
-    const bool good = ParseSetupArguments(SkipProgramName(os::process().commandLine()), out);
+    const bool good = ParseSetupArguments(SkipProgramName(os::programs().commandLine()), out);
     if (good && !out.usage) return kRunTheSetup;
     if (!out.unattended || out.usage)
         os::windows().messageBox(nullptr, SetupUsage(), State().caption, os::kMbOk);

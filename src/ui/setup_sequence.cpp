@@ -107,7 +107,7 @@ void ChooseDefaults() {
 int RunSetup(const SetupArguments& arguments) {
     SetupState& state = State();
     os::Windows& windows = os::windows();
-    os::Process& process = os::process();
+    os::Clock& clock = os::clock();
     os::WindowHandle& splash = SplashWindow();
 
     splash = windows.createDialog(state.instance, kInitSetupTemplate, state.backgroundWindow,
@@ -115,7 +115,7 @@ int RunSetup(const SetupArguments& arguments) {
     if (splash == nullptr) InternalError(kSourceFile, 135);
     windows.showWindow(splash, os::kSwShow);
     PumpSplashMessages();
-    const std::uint32_t start = process.tickCount();
+    const std::uint32_t start = clock.tickCount();
 
     // Before the verification, so that the NT family's driver package is the one measured.
     if (IsWindowsNT()) UseNtPipePackage();
@@ -129,9 +129,9 @@ int RunSetup(const SetupArguments& arguments) {
     PumpSplashMessages();
 
     // Unsigned arithmetic: a wrap of the tick counter in between does no harm.
-    const std::uint32_t elapsed = process.tickCount() - start;
+    const std::uint32_t elapsed = clock.tickCount() - start;
     if (elapsed < kMinimumSplashMs) {
-        process.sleep(kMinimumSplashMs - elapsed);
+        clock.sleep(kMinimumSplashMs - elapsed);
         PumpSplashMessages();
     }
     windows.showWindow(splash, os::kSwHide);
@@ -143,7 +143,7 @@ int RunSetup(const SetupArguments& arguments) {
 
 void RecordProgramFacts(os::ModuleHandle instance) {
     SetupState& state = State();
-    state.uiThreadId = os::process().currentThreadId();
+    state.uiThreadId = os::programs().currentThreadId();
     state.instance = instance;
     std::snprintf(state.versionText, sizeof state.versionText, "%s", product::kVersionText);
     std::snprintf(state.caption, sizeof state.caption, "%s %s Install", product::kName,

@@ -31,7 +31,7 @@ bool SameItem(const char* a, const char* b) {
 
 bool LocateProgram(Installation& out) {
     PathBuffer path;
-    const std::uint32_t n = os::process().modulePath(path, kPathBufferSize);
+    const std::uint32_t n = os::programs().modulePath(path, kPathBufferSize);
     if (n == 0 || n > kPathBufferSize - 1) return false;
     if (!NormaliseDrivePath(path, out.program) || !ParentFolder(out.program, out.folder))
         return false;

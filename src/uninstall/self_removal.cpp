@@ -28,9 +28,9 @@ constexpr std::uint32_t kDeleteRetryDelay = 250;
 // whether or not the start succeeded.
 class FinisherHandle {
   public:
-    FinisherHandle() : handle_(os::process().inheritableProcessHandle()) {}
+    FinisherHandle() : handle_(os::programs().inheritableProcessHandle()) {}
     ~FinisherHandle() {
-        if (handle_ != 0) os::process().closeProcessHandle(handle_);
+        if (handle_ != 0) os::programs().closeProcessHandle(handle_);
     }
     FinisherHandle(const FinisherHandle&) = delete;
     FinisherHandle& operator=(const FinisherHandle&) = delete;
@@ -55,7 +55,7 @@ bool StartFinisher(const char* program) {
                       static_cast<unsigned long>(handle.value()), program);
     if (handle.value() == 0 || length < 0 ||
         static_cast<std::size_t>(length) >= sizeof commandLine ||
-        !files.copyFile(program, copy, false) || !os::process().startProcess(copy, commandLine)) {
+        !files.copyFile(program, copy, false) || !os::programs().startProcess(copy, commandLine)) {
         files.deleteFile(copy);
         return false;
     }
@@ -125,13 +125,13 @@ bool ParseFinishRequest(const char* arguments, FinishRequest& out) {
 }
 
 int RunFinisher(const FinishRequest& request) {
-    os::Process& process = os::process();
+    os::Programs& programs = os::programs();
     os::Files& files = os::files();
-    process.waitForProcess(request.firstProcess, kFirstProcessWait);
+    programs.waitForProcess(request.firstProcess, kFirstProcessWait);
     bool deleted = false;
     for (int attempt = 0; attempt < kDeleteAttempts && !deleted; ++attempt) {
         deleted = files.deleteFile(request.program) || os::IsNotThere(files.lastError());
-        if (!deleted) process.sleep(kDeleteRetryDelay);
+        if (!deleted) os::clock().sleep(kDeleteRetryDelay);
     }
     if (!deleted) {
         DeleteAtNextStart(request.program);

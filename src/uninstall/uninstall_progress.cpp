@@ -18,8 +18,8 @@ std::intptr_t UninstallingProc(os::WindowHandle dialog, std::uint32_t message,
     std::intptr_t brush = 0;
     switch (message) {
         case os::kWmInitDialog:
-            windows.sendItemMessage(dialog, kRemovalProgressBar, os::kPbmSetRange, 0, 100 << 16);
-            windows.sendItemMessage(dialog, kRemovalProgressBar, os::kPbmSetPos, 0, 0);
+            windows.setProgressRange(dialog, kRemovalProgressBar, 0, 100);
+            windows.setProgressPosition(dialog, kRemovalProgressBar, 0);
             windows.setWindowText(dialog, State().caption);
             CentreOnScreen(dialog);
             return 1;
@@ -58,10 +58,9 @@ void UninstallProgress::advance(const char* item) {
     const bool moved = percent != percent_;
     if (moved) {
         percent_ = percent;
-        windows.sendItemMessage(dialog_, kRemovalProgressBar, os::kPbmSetPos,
-                                static_cast<std::uintptr_t>(percent), 0);
+        windows.setProgressPosition(dialog_, kRemovalProgressBar, percent);
     }
-    const std::uint32_t now = os::process().tickCount();
+    const std::uint32_t now = os::clock().tickCount();
     if (!moved && !drain_.due(now)) return;
     drain_.drained(now);
     while (windows.pumpOneMessage(dialog_)) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/types.h"
+
 namespace vl::testing {
 
 class ContractEnvironment {
@@ -14,6 +16,10 @@ class ContractEnvironment {
     // An empty drive-path folder for the test, removed afterwards.
     virtual std::string scratchFolder() const = 0;
     virtual bool isNtFamily() const = 0;
+    // The module that carries the setup's dialog templates.
+    virtual os::ModuleHandle instance() const = 0;
+    // Leaves a WM_COMMAND from the control id waiting in the thread's queue for the dialog.
+    virtual void postCommand(os::WindowHandle dialog, int id) = 0;
 };
 
 // Installs the platform under test and makes the scratch folder.

@@ -27,7 +27,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 TEST_F(UninstallSeamContract, TheProgramPathIsADrivePathOfAnExeAndIsCutWhenTooLong) {
     char path[kPathBufferSize];
-    const std::uint32_t n = os::process().modulePath(path, sizeof path);
+    const std::uint32_t n = os::programs().modulePath(path, sizeof path);
     ASSERT_GT(n, 3u);
     ASSERT_LT(n, sizeof path);
     EXPECT_EQ(std::strlen(path), n);
@@ -35,7 +35,7 @@ TEST_F(UninstallSeamContract, TheProgramPathIsADrivePathOfAnExeAndIsCutWhenTooLo
     EXPECT_TRUE(EndsWith(Lower(path), ".exe")) << path;
     // A buffer that is too small: the path is cut and the whole buffer counted.
     char small[5];
-    EXPECT_EQ(os::process().modulePath(small, sizeof small), sizeof small);
+    EXPECT_EQ(os::programs().modulePath(small, sizeof small), sizeof small);
     EXPECT_EQ(std::string(small, 4), std::string(path, 4));
 }
 
@@ -76,19 +76,19 @@ TEST_F(UninstallSeamContract, UniqueNamesAreNewEmptyFilesInTheFolder) {
 }
 
 TEST_F(UninstallSeamContract, TheOwnProcessHandleIsWaitableAndDoesNotEndWhileRunning) {
-    os::Process& process = os::process();
-    const std::uintptr_t first = process.inheritableProcessHandle();
-    const std::uintptr_t second = process.inheritableProcessHandle();
+    os::Programs& programs = os::programs();
+    const std::uintptr_t first = programs.inheritableProcessHandle();
+    const std::uintptr_t second = programs.inheritableProcessHandle();
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     EXPECT_NE(first, second);
-    EXPECT_FALSE(process.waitForProcess(first, 0));
-    EXPECT_FALSE(process.waitForProcess(second, 10));
+    EXPECT_FALSE(programs.waitForProcess(first, 0));
+    EXPECT_FALSE(programs.waitForProcess(second, 10));
 }
 
 TEST_F(UninstallSeamContract, AProgramThatDoesNotExistIsNotStarted) {
     const std::string missing = path("missing.exe");
-    EXPECT_FALSE(os::process().startProcess(missing.c_str(), ("\"" + missing + "\"").c_str()));
+    EXPECT_FALSE(os::programs().startProcess(missing.c_str(), ("\"" + missing + "\"").c_str()));
 }
 
 TEST_F(UninstallSeamContract, AFolderThatHoldsSomethingAnswersNotEmpty) {

@@ -9,7 +9,7 @@ using VersionContract = ContractTest;
 TEST_F(VersionContract, FamilyIsTheOneThePlatformReports) {
     EXPECT_EQ(IsWindowsNT(), env_->isNtFamily());
     os::VersionInfo version;
-    ASSERT_TRUE(os::process().queryVersion(version));
+    ASSERT_TRUE(os::machine().queryVersion(version));
     if (env_->isNtFamily()) {
         EXPECT_EQ(version.platformId, os::kPlatformWin32Nt);
     } else {

@@ -170,7 +170,8 @@ TEST_F(PagesTest, TheInstallingDialogStartsItsBarAtZeroOfAHundred) {
     EXPECT_EQ(initResult, 1);
     EXPECT_EQ(dialog.item(kProgressBar).progressPosition, 0);
     EXPECT_EQ(dialog.item(kProgressBar).progressUpdates, 1);
-    EXPECT_EQ(dialog.item(kProgressBar).progressRange, 100 << 16);  // low 0, high 100
+    EXPECT_EQ(dialog.item(kProgressBar).progressLowest, 0);
+    EXPECT_EQ(dialog.item(kProgressBar).progressHighest, 100);
     EXPECT_EQ(State().cancelRequested, 0);
     EXPECT_EQ(dialog.title, "Velmora 2.21 Install");
     EXPECT_EQ(dialog.positionFlags, os::kSwpNoActivate);

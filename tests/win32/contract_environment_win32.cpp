@@ -45,6 +45,10 @@ class Win32ContractEnvironment final : public ContractEnvironment {
 
     std::string scratchFolder() const override { return folder_; }
     bool isNtFamily() const override { return ExpectNtFamily; }
+    os::ModuleHandle instance() const override { return GetModuleHandleA(nullptr); }
+    void postCommand(os::WindowHandle dialog, int id) override {
+        PostMessageA(static_cast<HWND>(dialog), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    }
 
   private:
     std::string folder_;

@@ -57,9 +57,14 @@ class ForwardingWindows : public os::Windows {
                            std::uint32_t capacity) override {
         return real().itemText(dialog, id, out, capacity);
     }
-    std::intptr_t sendItemMessage(os::WindowHandle dialog, int id, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override {
-        return real().sendItemMessage(dialog, id, message, wParam, lParam);
+    void limitItemText(os::WindowHandle dialog, int id, int characters) override {
+        real().limitItemText(dialog, id, characters);
+    }
+    void setProgressRange(os::WindowHandle dialog, int id, int lowest, int highest) override {
+        real().setProgressRange(dialog, id, lowest, highest);
+    }
+    void setProgressPosition(os::WindowHandle dialog, int id, int position) override {
+        real().setProgressPosition(dialog, id, position);
     }
     void checkButton(os::WindowHandle dialog, int id, unsigned state) override {
         real().checkButton(dialog, id, state);

@@ -51,8 +51,8 @@ TEST_F(ChecksWin32Test, MoreThanTheDriveHoldsIsRefusedWithTheDriveRoot) {
 
 TEST_F(ChecksWin32Test, TheRestartEnablesThePrivilegeOnTheNtFamilyOnly) {
     RestartSystem();
-    EXPECT_EQ(process.restartRequests, 1);
-    EXPECT_EQ(process.privilegeRequests, ExpectNtFamily ? 1 : 0);
+    EXPECT_EQ(machine.restartRequests, 1);
+    EXPECT_EQ(machine.privilegeRequests, ExpectNtFamily ? 1 : 0);
     EXPECT_TRUE(windows.boxes.empty());
     if (!ExpectNtFamily) return;
 
@@ -76,7 +76,7 @@ TEST_F(ChecksWin32Test, TheRestartEnablesThePrivilegeOnTheNtFamilyOnly) {
 }
 
 TEST_F(ChecksWin32Test, ARefusedRestartIsToldWithoutAnOwner) {
-    process.restartSucceeds = false;
+    machine.restartSucceeds = false;
     RestartSystem();
     ASSERT_EQ(windows.boxes.size(), 1u);
     EXPECT_EQ(windows.boxes[0].owner, nullptr);

@@ -22,11 +22,11 @@
 
 namespace vl::testing {
 
-// The real process, except that a restart is only counted: no test may end the Wine session,
+// The real machine, except that a restart is only counted: no test may end the Wine session,
 // let alone anything beyond it.
-class NoRestartProcess final : public os::Process {
+class NoRestartMachine final : public os::Machine {
   public:
-    explicit NoRestartProcess(os::Process& real) : real_(real) {}
+    explicit NoRestartMachine(os::Machine& real) : real_(real) {}
 
     int privilegeRequests = 0;
     int restartRequests = 0;
@@ -41,44 +41,20 @@ class NoRestartProcess final : public os::Process {
         return restartSucceeds;
     }
 
-    void* allocate(int line, std::size_t size) override { return real_.allocate(line, size); }
-    void release(void* block) override { real_.release(block); }
     bool queryVersion(os::VersionInfo& out) override { return real_.queryVersion(out); }
-    bool debuggerAttached() override { return real_.debuggerAttached(); }
-    void breakIntoDebugger() override { real_.breakIntoDebugger(); }
-    void closeAllStreams() override { real_.closeAllStreams(); }
-    [[noreturn]] void exit(unsigned code) override {
-        real_.exit(code);
-        std::abort();  // not reached
-    }
-    std::uint32_t currentThreadId() override { return real_.currentThreadId(); }
-    std::uint32_t tickCount() override { return real_.tickCount(); }
-    void sleep(std::uint32_t milliseconds) override { real_.sleep(milliseconds); }
     std::uint32_t processorFeatures() override { return real_.processorFeatures(); }
-    const char* commandLine() override { return real_.commandLine(); }
-    std::uint32_t modulePath(char* out, std::uint32_t capacity) override {
-        return real_.modulePath(out, capacity);
-    }
-    std::uintptr_t inheritableProcessHandle() override { return real_.inheritableProcessHandle(); }
-    void closeProcessHandle(std::uintptr_t handle) override { real_.closeProcessHandle(handle); }
-    bool startProcess(const char* program, const char* commandLine) override {
-        return real_.startProcess(program, commandLine);
-    }
-    bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) override {
-        return real_.waitForProcess(handle, milliseconds);
-    }
 
   private:
-    os::Process& real_;
+    os::Machine& real_;
 };
 
 class SystemWin32Test : public ::testing::Test {
   protected:
-    SystemWin32Test() : real_(os::Win32Services()), process(*real_.process) {
+    SystemWin32Test() : real_(os::Win32Services()), machine(*real_.machine) {
         windows.dialogAnswer = 1;  // nobody is there to close the dialogs
         os::Services s = real_;
         s.windows = &windows;
-        s.process = &process;
+        s.machine = &machine;
         os::Install(s);
         State() = SetupState{};
         for (int k = 0; k < kComponentCount; ++k)
@@ -92,7 +68,7 @@ class SystemWin32Test : public ::testing::Test {
 
     os::Services real_;
     RecordingWindows windows;
-    NoRestartProcess process;
+    NoRestartMachine machine;
 };
 
 // The registry as it is, read without the seam: type and data exactly as stored.

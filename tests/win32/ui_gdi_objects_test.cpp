@@ -42,10 +42,9 @@ class EchoingWindows final : public os::Windows {
     os::WindowHandle item(os::WindowHandle, int) override { return nullptr; }
     void setItemText(os::WindowHandle, int, const char*) override {}
     std::uint32_t itemText(os::WindowHandle, int, char*, std::uint32_t) override { return 0; }
-    std::intptr_t sendItemMessage(os::WindowHandle, int, std::uint32_t, std::uintptr_t,
-                                  std::intptr_t) override {
-        return 0;
-    }
+    void limitItemText(os::WindowHandle, int, int) override {}
+    void setProgressRange(os::WindowHandle, int, int, int) override {}
+    void setProgressPosition(os::WindowHandle, int, int) override {}
     void checkButton(os::WindowHandle, int, unsigned) override {}
     unsigned buttonState(os::WindowHandle, int) override { return 0; }
     int systemMetric(int) override { return 0; }

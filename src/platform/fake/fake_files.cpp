@@ -1,6 +1,5 @@
 #include "platform/fake/fake_files.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/fake/fake_file_stream.h"
+#include "platform/fake/file_name_rules.h"
+#include "platform/fake/host_items.h"
 
 namespace vl::os::fake {
 namespace fs = std::filesystem;
@@ -20,180 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kErrorDirectory = 267;
-constexpr std::uint32_t kErrorDirNotEmpty = 145;
 constexpr std::uint32_t kErrorInvalidHandle = 6;
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-std::vector<std::string> Components(const std::string& rest) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : rest + '\\') {
-        if (!IsSeparator(c)) {
-            part += c;
-            continue;
-        }
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        part.clear();
-    }
-    return parts;
-}
-
-bool IsShortName(const std::string& name) {
-    const std::size_t dot = name.find('.');
-    if (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) return false;
-    const std::string base = name.substr(0, dot);
-    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    for (char c : name)
-        if (c == ' ' || c == '+' || c == ',' || c == ';' || c == '=' || c == '[' || c == ']')
-            return false;
-    return true;
-}
-
-// The 8.3 form the file system would give a long name: the first six characters of the base,
-// "~1", and the first three of the extension, in capitals.
-std::string ShortName(const std::string& name) {
-    if (IsShortName(name)) return name;
-    const std::size_t dot = name.rfind('.');
-    auto clean = [](const std::string& s, std::size_t limit) {
-        std::string out;
-        for (char c : s) {
-            if (c == ' ' || c == '.') continue;
-            if (out.size() == limit) break;
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        return out;
-    };
-    std::string result = clean(dot == std::string::npos ? name : name.substr(0, dot), 6) + "~1";
-    if (dot != std::string::npos) result += "." + clean(name.substr(dot + 1), 3);
-    return result;
-}
-
-// The existing entry of the folder whose name, or else whose short form, equals the component
-// without regard to case; the component itself when there is none. Short forms always end in
-// "~1" here, so the first of two long names with the same beginning wins.
-std::string MatchCase(const std::string& folder, const std::string& component) {
-    const std::string wanted = Lower(component);
-    std::string byShortForm;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return component;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (Lower(name) == wanted) {
-            closedir(dir);
-            return name;
-        }
-        if (byShortForm.empty() && name != "." && name != ".." && Lower(ShortName(name)) == wanted)
-            byShortForm = name;
-    }
-    closedir(dir);
-    return byShortForm.empty() ? component : byShortForm;
-}
-
-bool HostExists(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0;
-}
-
-bool HostIsLink(const std::string& host) {
-    struct stat st;
-    return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool HostRemove(const std::string& host) {
-    struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return false;
-    return (S_ISDIR(st.st_mode) ? rmdir(host.c_str()) : unlink(host.c_str())) == 0;
-}
-
-bool HostIsFolder(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool HostIsFile(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string HostParent(const std::string& host) {
-    return fs::path(host).parent_path().string();
-}
-
-// Windows tells a missing entry in an existing folder from a missing folder on the way.
-std::uint32_t MissingError(const std::string& host) {
-    return HostIsFolder(HostParent(host)) ? kErrorFileNotFound : kErrorPathNotFound;
-}
-
 }  // namespace
-
-// A stream of the buffered file library over a host file, with injected failures.
-class FakeFiles::Stream final : public FileStream {
-  public:
-    Stream(FakeFiles& owner, std::FILE* file, std::string path, std::string host, bool writing)
-        : owner_(owner),
-          file_(file),
-          path_(std::move(path)),
-          host_(std::move(host)),
-          writing_(writing) {
-        owner_.openStreams_.insert(this);
-    }
-    ~Stream() override { close(); }
-
-    bool putByte(unsigned char byte) override {
-        if (file_ == nullptr || owner_.injected("putByte", path_.c_str())) return false;
-        return std::fputc(byte, file_) != EOF;
-    }
-    std::size_t write(const void* data, std::size_t n) override {
-        if (file_ == nullptr || owner_.injected("write", path_.c_str())) return 0;
-        return std::fwrite(data, 1, n, file_);
-    }
-    std::size_t read(void* data, std::size_t n) override {
-        if (file_ == nullptr || owner_.injected("read", path_.c_str())) return 0;
-        return std::fread(data, 1, n, file_);
-    }
-    int getByte() override {
-        if (file_ == nullptr || owner_.injected("getByte", path_.c_str())) return -1;
-        return std::fgetc(file_);
-    }
-    bool close() override {
-        if (file_ == nullptr) return true;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        owner_.openStreams_.erase(this);
-        return closed && !owner_.injected("closeStream", path_.c_str());
-    }
-    // The times are kept once the close has succeeded, as the real stream's are set just
-    // before it; they fail under the name of Files::setFileTimes.
-    TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override {
-        const bool writing = writing_ && file_ != nullptr && owner_.streamsTakeTimes;
-        if (!close()) return TimedClose::kCloseFailed;
-        if (!writing) return TimedClose::kUntimed;
-        if (owner_.injected("setFileTimes", host_.c_str())) return TimedClose::kTimesFailed;
-        owner_.times_[host_] = {creation, lastWrite};
-        return TimedClose::kTimed;
-    }
-
-  private:
-    FakeFiles& owner_;
-    std::FILE* file_;
-    std::string path_;
-    std::string host_;
-    bool writing_;
-};
 
 FakeFiles::FakeFiles(FaultPlan& faults) : faults_(faults) {
     const char* base = std::getenv("TMPDIR");
@@ -224,11 +54,6 @@ std::uint32_t FakeFiles::resolve(const std::string& path, std::string& host) con
     for (const std::string& component : Components(path.substr(3)))
         host += "/" + MatchCase(host, component);
     return 0;
-}
-
-std::string FakeFiles::hostPath(const std::string& path) const {
-    std::string host;
-    return resolve(path, host) == 0 ? host : std::string();
 }
 
 bool FakeFiles::fail(std::uint32_t error) {
@@ -657,117 +482,6 @@ bool FakeFiles::listFolder(const char* folder, FolderVisitor& visitor) {
     return true;
 }
 
-void FakeFiles::makeLink(const std::string& path, const std::string& target) {
-    const std::string host = hostPath(path);
-    const std::string to = hostPath(target);
-    if (host.empty() || to.empty()) throw std::invalid_argument("not a drive path: " + path);
-    fs::create_directories(HostParent(host));
-    fs::create_symlink(to, host);
-}
-
-bool FakeFiles::isLink(const std::string& path) const {
-    const std::string host = hostPath(path);
-    return !host.empty() && HostIsLink(host);
-}
-
-void FakeFiles::addDrive(char letter, DiskFreeSpace space) {
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    drives_[letter].space = space;
-    fs::create_directories(sandbox_ + "/" + static_cast<char>(std::tolower(letter)));
-}
-
-void FakeFiles::setDriveReadOnly(char letter, bool readOnly) {
-    drives_.at(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))).readOnly =
-        readOnly;
-}
-
-void FakeFiles::setFreeSpace(char letter, DiskFreeSpace space) {
-    drives_.at(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))).space = space;
-}
-
-void FakeFiles::makeFolder(const std::string& path) {
-    const std::string host = hostPath(path);
-    if (host.empty()) throw std::invalid_argument("not a drive path: " + path);
-    fs::create_directories(host);
-}
-
-void FakeFiles::writeFile(const std::string& path, const std::string& bytes) {
-    const std::string host = hostPath(path);
-    if (host.empty()) throw std::invalid_argument("not a drive path: " + path);
-    fs::create_directories(HostParent(host));
-    std::ofstream(host, std::ios::binary) << bytes;
-}
-
-std::optional<std::string> FakeFiles::readFile(const std::string& path) const {
-    const std::string host = hostPath(path);
-    if (host.empty() || !HostIsFile(host)) return std::nullopt;
-    std::ifstream in(host, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool FakeFiles::exists(const std::string& path) const {
-    const std::string host = hostPath(path);
-    return !host.empty() && HostExists(host);
-}
-
-bool FakeFiles::isFolder(const std::string& path) const {
-    const std::string host = hostPath(path);
-    return !host.empty() && HostIsFolder(host);
-}
-
-void FakeFiles::setReadOnly(const std::string& path, bool readOnly) {
-    const std::string host = hostPath(path);
-    if (readOnly)
-        readOnly_.insert(host);
-    else
-        readOnly_.erase(host);
-}
-
-void FakeFiles::setInUse(const std::string& path, bool inUse) {
-    const std::string host = hostPath(path);
-    if (inUse)
-        inUse_.insert(host);
-    else
-        inUse_.erase(host);
-}
-
-void FakeFiles::setHeldExclusively(const std::string& path, bool held) {
-    setInUse(path, held);
-    const std::string host = hostPath(path);
-    if (held)
-        heldExclusively_.insert(host);
-    else
-        heldExclusively_.erase(host);
-}
-
-std::optional<FakeFiles::Times> FakeFiles::times(const std::string& path) const {
-    auto found = times_.find(hostPath(path));
-    if (found == times_.end()) return std::nullopt;
-    return found->second;
-}
-
-std::vector<std::string> FakeFiles::tree(const std::string& folder) const {
-    std::vector<std::string> entries;
-    const std::string host = hostPath(folder);
-    if (host.empty() || !HostIsFolder(host)) return entries;
-    for (const auto& entry : fs::recursive_directory_iterator(host)) {
-        std::string relative = fs::relative(entry.path(), host).string();
-        for (char& c : relative)
-            if (c == '/') c = '\\';
-        if (entry.is_directory()) relative += '\\';
-        entries.push_back(relative);
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-void FakeFiles::closeAllStreams() {
-    while (!openStreams_.empty())
-        (*openStreams_.begin())->close();
-}
-
 std::uint32_t FakeFiles::temporaryFolder(char* out, std::uint32_t capacity) {
     if (injected("temporaryFolder", "")) return 0;
     makeFolder(tempFolder);
@@ -797,5 +511,4 @@ std::uint32_t FakeFiles::uniqueFileName(const char* folder, const char* prefix, 
         return number;
     }
 }
-
 }  // namespace vl::os::fake

@@ -6,7 +6,11 @@ FakePlatform::FakePlatform() {
     process.onCloseAllStreams = [this] { files.closeAllStreams(); };
     process.programExists = [this](const char* program) { return files.exists(program); };
     Services s;
-    s.process = &process;
+    s.memory = &process;
+    s.termination = &process;
+    s.clock = &process;
+    s.machine = &process;
+    s.programs = &process;
     s.files = &files;
     s.registry = &registry;
     s.profiles = &profiles;

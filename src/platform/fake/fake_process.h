@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fake/fault_plan.h"
-#include "platform/process.h"
+#include "platform/platform.h"
 
 namespace vl::os::fake {
 
@@ -16,7 +16,12 @@ struct ProcessExit {
     unsigned code;
 };
 
-class FakeProcess final : public Process {
+// The process's interfaces in one object, as on Win32.
+class FakeProcess final : public Memory,
+                          public Termination,
+                          public Clock,
+                          public Machine,
+                          public Programs {
   public:
     explicit FakeProcess(FaultPlan& faults) : faults_(faults) {}
 

@@ -1,16 +1,11 @@
 #include "platform/fake/fake_profiles.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "platform/fake/file_name_rules.h"
 
 namespace vl::os::fake {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string KeyOf(const std::string& line) {
     return Lower(line.substr(0, line.find('=')));

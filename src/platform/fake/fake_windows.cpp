@@ -1,5 +1,7 @@
 #include "platform/fake/fake_windows.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -18,6 +20,13 @@ std::intptr_t FakeWindow::command(int id, std::uint32_t notification) {
 bool FakeWindows::ownerGone(WindowHandle owner) const {
     for (const auto& w : windows_)
         if (w.get() == owner) return w->destroyed;
+    return false;
+}
+
+bool FakeWindows::carries(const char* templateName) const {
+    if (templates.empty()) return true;
+    for (const std::string& name : templates)
+        if (strcasecmp(name.c_str(), templateName) == 0) return true;
     return false;
 }
 
@@ -54,6 +63,7 @@ std::intptr_t FakeWindows::showDialog(ModuleHandle /*instance*/, const char* tem
     dialogsShown.emplace_back(templateName);
     if (faults_.next("showDialog", templateName)) return -1;
     if (ownerGone(owner)) return 0;  // as DialogBoxParamA over a window that no longer exists
+    if (!carries(templateName)) return -1;
     if (!onShowDialog) {
         if (endCodes.empty())
             throw std::logic_error(std::string("no end code scripted for ") + templateName);
@@ -75,7 +85,7 @@ std::intptr_t FakeWindows::showDialog(ModuleHandle /*instance*/, const char* tem
 WindowHandle FakeWindows::createDialog(ModuleHandle /*instance*/, const char* templateName,
                                        WindowHandle owner, DialogProc proc) {
     if (faults_.next("createDialog", templateName)) return nullptr;
-    if (ownerGone(owner)) return nullptr;
+    if (ownerGone(owner) || !carries(templateName)) return nullptr;
     FakeWindow& w = makeWindow(templateName, proc);
     w.owner = owner;
     w.send(kWmInitDialog);
@@ -156,25 +166,20 @@ std::uint32_t FakeWindows::itemText(WindowHandle dialog, int id, char* out,
     return static_cast<std::uint32_t>(n);
 }
 
-std::intptr_t FakeWindows::sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                           std::uintptr_t wParam, std::intptr_t lParam) {
-    FakeItem& it = window(dialog).item(id);
-    switch (message) {
-        case kEmLimitText:
-            it.textLimit = static_cast<std::intptr_t>(wParam);
-            return 0;
-        case kPbmSetPos: {
-            const std::intptr_t previous = it.progressPosition;
-            it.progressPosition = static_cast<std::intptr_t>(wParam);
-            ++it.progressUpdates;
-            return previous;
-        }
-        case kPbmSetRange:
-            it.progressRange = lParam;
-            return 0;
-        default:
-            return 0;
-    }
+void FakeWindows::limitItemText(WindowHandle dialog, int id, int characters) {
+    window(dialog).item(id).textLimit = characters;
+}
+
+void FakeWindows::setProgressRange(WindowHandle dialog, int id, int lowest, int highest) {
+    FakeItem& bar = window(dialog).item(id);
+    bar.progressLowest = lowest;
+    bar.progressHighest = highest;
+}
+
+void FakeWindows::setProgressPosition(WindowHandle dialog, int id, int position) {
+    FakeItem& bar = window(dialog).item(id);
+    bar.progressPosition = position;
+    ++bar.progressUpdates;
 }
 
 void FakeWindows::checkButton(WindowHandle dialog, int id, unsigned state) {

@@ -8,6 +8,8 @@
 // As on Win32, nothing can be shown over a window that has been destroyed: a message box owned
 // by it answers 0 (and is kept in unshownBoxes), a modal dialog ends with 0 before it is made,
 // and a modeless one is not made.
+// Nor can a dialog be made from a template the program does not carry: a modal one answers -1,
+// a modeless one is not made.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +37,11 @@ struct FakeItem {
     std::string text;
     unsigned checkState = kBstUnchecked;
     bool enabled = true;
-    std::intptr_t textLimit = 0;
-    std::intptr_t progressPosition = 0;
-    std::intptr_t progressRange = 0;
-    int progressUpdates = 0;  // PBM_SETPOS messages received
+    int textLimit = 0;
+    int progressPosition = 0;
+    int progressLowest = 0;
+    int progressHighest = 0;
+    int progressUpdates = 0;  // positions set
 };
 
 struct FakeWindow {
@@ -88,8 +91,9 @@ class FakeWindows final : public Windows {
     WindowHandle item(WindowHandle dialog, int id) override;
     void setItemText(WindowHandle dialog, int id, const char* text) override;
     std::uint32_t itemText(WindowHandle dialog, int id, char* out, std::uint32_t capacity) override;
-    std::intptr_t sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override;
+    void limitItemText(WindowHandle dialog, int id, int characters) override;
+    void setProgressRange(WindowHandle dialog, int id, int lowest, int highest) override;
+    void setProgressPosition(WindowHandle dialog, int id, int position) override;
     void checkButton(WindowHandle dialog, int id, unsigned state) override;
     unsigned buttonState(WindowHandle dialog, int id) override;
     int systemMetric(int index) override;
@@ -112,6 +116,9 @@ class FakeWindows final : public Windows {
     std::deque<int> answers;  // scripted answers; without one, the first button (OK or Yes)
     std::function<int(const MessageBoxRecord&)> onMessageBox;  // runs before the answer is given
 
+    // The templates the program carries, named without regard to case as the resource lookup
+    // names them; while it is empty, every name is one.
+    std::vector<std::string> templates;
     std::deque<std::intptr_t> endCodes;  // scripted end codes of modal dialogs
     std::function<void(FakeWindow&)> onShowDialog;
     std::vector<std::string> dialogsShown;  // template names of modal dialogs, in order
@@ -125,6 +132,7 @@ class FakeWindows final : public Windows {
 
   private:
     bool ownerGone(WindowHandle owner) const;
+    bool carries(const char* templateName) const;
 
     FaultPlan& faults_;
     std::deque<std::unique_ptr<FakeWindow>> windows_;

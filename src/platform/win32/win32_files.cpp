@@ -12,18 +12,6 @@
 
 namespace vl::os {
 
-static_assert(kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
-static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
-static_assert(kErrorPathNotFound == ERROR_PATH_NOT_FOUND);
-static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED);
-static_assert(kErrorFileExists == ERROR_FILE_EXISTS);
-static_assert(kErrorDirNotEmpty == ERROR_DIR_NOT_EMPTY);
-static_assert(kErrorSharingViolation == ERROR_SHARING_VIOLATION);
-static_assert(kErrorLockViolation == ERROR_LOCK_VIOLATION);
-static_assert(kErrorNotSupported == ERROR_NOT_SUPPORTED);
-static_assert(kMoveFileReplaceExisting == MOVEFILE_REPLACE_EXISTING);
-static_assert(kMoveFileDelayUntilReboot == MOVEFILE_DELAY_UNTIL_REBOOT);
-
 namespace {
 
 class StdioStream final : public FileStream {

@@ -5,7 +5,12 @@
 
 namespace vl::os {
 
-Process* Win32ProcessObject();
+// The process's interfaces are one object.
+Memory* Win32MemoryObject();
+Termination* Win32TerminationObject();
+Clock* Win32ClockObject();
+Machine* Win32MachineObject();
+Programs* Win32ProgramsObject();
 Files* Win32FilesObject();
 Registry* Win32RegistryObject();
 Profiles* Win32ProfilesObject();

@@ -6,7 +6,11 @@ namespace vl::os {
 
 Services Win32Services() {
     Services s;
-    s.process = Win32ProcessObject();
+    s.memory = Win32MemoryObject();
+    s.termination = Win32TerminationObject();
+    s.clock = Win32ClockObject();
+    s.machine = Win32MachineObject();
+    s.programs = Win32ProgramsObject();
     s.files = Win32FilesObject();
     s.registry = Win32RegistryObject();
     s.profiles = Win32ProfilesObject();

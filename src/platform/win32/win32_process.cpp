@@ -4,14 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/process.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_objects.h"
 #include "platform/win32/win32_owned_handle.h"
 
 namespace vl::os {
-
-static_assert(kPlatformWin32Nt == VER_PLATFORM_WIN32_NT);
-static_assert(kPlatformWin32Windows == VER_PLATFORM_WIN32_WINDOWS);
 
 namespace {
 
@@ -31,7 +28,11 @@ class LoadedModule {
     HMODULE module_;
 };
 
-class Win32Process final : public Process {
+class Win32Process final : public Memory,
+                           public Termination,
+                           public Clock,
+                           public Machine,
+                           public Programs {
   public:
     void* allocate(int /*line*/, std::size_t size) override { return std::malloc(size); }
     void release(void* block) override { std::free(block); }
@@ -130,11 +131,27 @@ class Win32Process final : public Process {
     }
 };
 
+Win32Process& TheProcess() {
+    static Win32Process* const object = new Win32Process;
+    return *object;
+}
+
 }  // namespace
 
-Process* Win32ProcessObject() {
-    static Win32Process* const object = new Win32Process;
-    return object;
+Memory* Win32MemoryObject() {
+    return &TheProcess();
+}
+Termination* Win32TerminationObject() {
+    return &TheProcess();
+}
+Clock* Win32ClockObject() {
+    return &TheProcess();
+}
+Machine* Win32MachineObject() {
+    return &TheProcess();
+}
+Programs* Win32ProgramsObject() {
+    return &TheProcess();
 }
 
 }  // namespace vl::os

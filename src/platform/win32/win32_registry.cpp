@@ -6,12 +6,6 @@
 
 namespace vl::os {
 
-// kHkeyCurrentUser and kHkeyLocalMachine are the values behind HKEY_CURRENT_USER and
-// HKEY_LOCAL_MACHINE (0x80000001 and 0x80000002); the headers spell them as casts, which a
-// static assertion cannot evaluate.
-static_assert(kKeyAllAccess == KEY_ALL_ACCESS && kKeyRead == KEY_READ);
-static_assert(kRegSz == REG_SZ && kRegExpandSz == REG_EXPAND_SZ && kRegDword == REG_DWORD);
-
 namespace {
 
 class Win32Registry final : public Registry {

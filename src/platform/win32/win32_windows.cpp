@@ -9,17 +9,6 @@
 
 namespace vl::os {
 
-static_assert(kWmInitDialog == WM_INITDIALOG && kWmCommand == WM_COMMAND && kWmClose == WM_CLOSE);
-static_assert(kWmCtlColorBtn == WM_CTLCOLORBTN && kWmCtlColorDlg == WM_CTLCOLORDLG);
-static_assert(kWmCtlColorStatic == WM_CTLCOLORSTATIC && kWmCtlColorEdit == WM_CTLCOLOREDIT);
-static_assert(kWmCtlColorMsgBox == WM_CTLCOLORMSGBOX && kWmCtlColorListBox == WM_CTLCOLORLISTBOX);
-static_assert(kWmCtlColorScrollBar == WM_CTLCOLORSCROLLBAR);
-static_assert(kBnClicked == BN_CLICKED && kEnChange == EN_CHANGE && kEmLimitText == EM_LIMITTEXT);
-static_assert(kPbmSetRange == PBM_SETRANGE && kPbmSetPos == PBM_SETPOS);
-static_assert(kMbYesNo == MB_YESNO && kMbTaskModal == MB_TASKMODAL && kIdYes == IDYES);
-static_assert(kSwpNoSize == SWP_NOSIZE && kSwpNoMove == SWP_NOMOVE);
-static_assert(kSwpNoActivate == SWP_NOACTIVATE && kColorBtnFace == COLOR_BTNFACE);
-
 namespace {
 
 // Every dialog runs through this one procedure, which forwards to the portable procedure that
@@ -95,9 +84,14 @@ class Win32Windows final : public Windows {
                            std::uint32_t capacity) override {
         return GetDlgItemTextA(ToHwnd(dialog), id, out, static_cast<int>(capacity));
     }
-    std::intptr_t sendItemMessage(WindowHandle dialog, int id, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override {
-        return SendDlgItemMessageA(ToHwnd(dialog), id, message, wParam, lParam);
+    void limitItemText(WindowHandle dialog, int id, int characters) override {
+        SendDlgItemMessageA(ToHwnd(dialog), id, EM_LIMITTEXT, static_cast<WPARAM>(characters), 0);
+    }
+    void setProgressRange(WindowHandle dialog, int id, int lowest, int highest) override {
+        SendDlgItemMessageA(ToHwnd(dialog), id, PBM_SETRANGE, 0, MAKELPARAM(lowest, highest));
+    }
+    void setProgressPosition(WindowHandle dialog, int id, int position) override {
+        SendDlgItemMessageA(ToHwnd(dialog), id, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     }
     void checkButton(WindowHandle dialog, int id, unsigned state) override {
         CheckDlgButton(ToHwnd(dialog), id, state);

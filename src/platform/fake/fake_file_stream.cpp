@@ -1,0 +1,59 @@
+#include "platform/fake/fake_file_stream.h"
+
+#include <utility>
+
+namespace vl::os::fake {
+
+FakeFiles::Stream::Stream(FakeFiles& owner, std::FILE* file, std::string path, std::string host,
+                          bool writing)
+    : owner_(owner),
+      file_(file),
+      path_(std::move(path)),
+      host_(std::move(host)),
+      writing_(writing) {
+    owner_.openStreams_.insert(this);
+}
+
+bool FakeFiles::Stream::putByte(unsigned char byte) {
+    if (file_ == nullptr || owner_.injected("putByte", path_.c_str())) return false;
+    return std::fputc(byte, file_) != EOF;
+}
+
+std::size_t FakeFiles::Stream::write(const void* data, std::size_t n) {
+    if (file_ == nullptr || owner_.injected("write", path_.c_str())) return 0;
+    return std::fwrite(data, 1, n, file_);
+}
+
+std::size_t FakeFiles::Stream::read(void* data, std::size_t n) {
+    if (file_ == nullptr || owner_.injected("read", path_.c_str())) return 0;
+    return std::fread(data, 1, n, file_);
+}
+
+int FakeFiles::Stream::getByte() {
+    if (file_ == nullptr || owner_.injected("getByte", path_.c_str())) return -1;
+    return std::fgetc(file_);
+}
+
+bool FakeFiles::Stream::close() {
+    if (file_ == nullptr) return true;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    owner_.openStreams_.erase(this);
+    return closed && !owner_.injected("closeStream", path_.c_str());
+}
+
+TimedClose FakeFiles::Stream::closeWithTimes(FileTime creation, FileTime lastWrite) {
+    const bool writing = writing_ && file_ != nullptr && owner_.streamsTakeTimes;
+    if (!close()) return TimedClose::kCloseFailed;
+    if (!writing) return TimedClose::kUntimed;
+    if (owner_.injected("setFileTimes", host_.c_str())) return TimedClose::kTimesFailed;
+    owner_.times_[host_] = {creation, lastWrite};
+    return TimedClose::kTimed;
+}
+
+void FakeFiles::closeAllStreams() {
+    while (!openStreams_.empty())
+        (*openStreams_.begin())->close();
+}
+
+}  // namespace vl::os::fake
