@@ -486,11 +486,11 @@ e2e_expect_reg_typed() { # KEY NAME TYPE DATA (a REG_DWORD as reg prints it: 0x1
 }
 
 # The kilobytes the installed packages take in whole 32768-byte clusters per file, as the
-# Customize page counts them: every package of the listing but the one skipped.
+# Customize page counts them: every chosen package of the listing but the one skipped.
 e2e_estimated_kilobytes() {
     local skip=$1 kind id a bytes=0 size
     while IFS=$'\t' read -r kind id a _; do
-        [ "$kind" = file ] && [ "$id" != "$skip" ] || continue
+        [ "$kind" = file ] && [ "$id" != "$skip" ] && e2e_chosen "$id" || continue
         size=$(stat -c %s "$E2E_FILES/$a")
         bytes=$((bytes + (size + 32767) / 32768 * 32768))
     done <"$E2E_LISTING"
