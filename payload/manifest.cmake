@@ -228,8 +228,10 @@ endfunction()
 # Writes the file only when its text changes, so that what depends on it is not rebuilt.
 function(vl_write_if_changed file text)
     if(EXISTS "${file}")
-        file(READ "${file}" old)
-        if(old STREQUAL text)
+        # Compared as bytes: a plain READ drops the carriage returns of a Windows text.
+        file(READ "${file}" old HEX)
+        string(HEX "${text}" new)
+        if(old STREQUAL new)
             return()
         endif()
     endif()
