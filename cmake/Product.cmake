@@ -91,8 +91,9 @@ function(vl_product_shortcuts out)
 endfunction()
 
 # The seven components' package lists, each closed by -1, checked against the manifest; sets
-# OUT_ROWS (the initialiser's rows) and OUT_LONGEST (the most packages in one component).
-function(vl_product_components out_rows out_longest)
+# OUT_ROWS (the initialiser's rows), OUT_LONGEST (the most packages in one component) and
+# OUT_NAMES (the components' names as C string literals, comma-separated).
+function(vl_product_components out_rows out_longest out_names)
     vl_read_manifest("${VL_PAYLOAD_MANIFEST}")
     vl_product_query(count LENGTH components)
     if(NOT count EQUAL 7)
@@ -118,6 +119,12 @@ function(vl_product_components out_rows out_longest)
         list(JOIN ids ", " joined)
         vl_product_query(name GET components ${i} name)
         string(APPEND rows "    {${joined}},  // ${name}\n")
+        if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9_]*$")
+            # The name is a word of the setup's command line (/COMPONENTS=a,b).
+            message(FATAL_ERROR "${VL_PRODUCT_DESCRIPTION}: component name '${name}' is not one word")
+        endif()
+        vl_c_literal("${VL_PRODUCT_DESCRIPTION}" "${name}" name_literal)
+        list(APPEND names "${name_literal}")
     endforeach()
     foreach(id IN LISTS named)
         if(NOT id IN_LIST VL_MANIFEST_IDS)
@@ -126,6 +133,8 @@ function(vl_product_components out_rows out_longest)
     endforeach()
     set(${out_rows} "${rows}" PARENT_SCOPE)
     set(${out_longest} ${longest} PARENT_SCOPE)
+    list(JOIN names ", " names)
+    set(${out_names} "${names}" PARENT_SCOPE)
 endfunction()
 
 file(READ "${VL_PRODUCT_DESCRIPTION}" vl_product_json)
@@ -191,7 +200,7 @@ constexpr Shortcut kShortcuts[] = {
 ${shortcut_rows}};
 ")
 
-vl_product_components(component_rows longest)
+vl_product_components(component_rows longest component_names)
 foreach(role IN ITEMS pipeDriver9x pipeDriverNt uninstaller licence)
     vl_product_query(package_${role} GET packages ${role})
 endforeach()
@@ -205,6 +214,8 @@ struct ComponentPackages {
 };
 constexpr ComponentPackages kComponentPackages = {{
 ${component_rows}}};
+// The components' names, as the setup's /COMPONENTS= switch and its usage give them.
+constexpr const char* kComponentNames[kComponentCount] = {${component_names}};
 constexpr std::int32_t kPipeDriver9xPackage = ${package_pipeDriver9x};
 constexpr std::int32_t kPipeDriverNtPackage = ${package_pipeDriverNt};
 constexpr std::int32_t kUninstallProgramPackage = ${package_uninstaller};

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # host build, tests, tools, benchmarks and fuzzing
     cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    clang-format libcli11-dev libtomlplusplus-dev zlib1g-dev liblzma-dev gzip xz-utils file
+    clang-format libcli11-dev libtomlplusplus-dev zlib1g-dev liblzma-dev gzip xz-utils file time bc
     # Win32 build, and its signatures (osslsigncode, openssl for the tests' throwaway keys)
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools osslsigncode openssl git
     # zlib for i686, the yardstick of the Win32 decoder benchmark

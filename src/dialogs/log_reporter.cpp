@@ -1,16 +1,35 @@
 #include "dialogs/log_reporter.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "runtime/internal_error.h"
 
 namespace vl {
+namespace {
+
+// The log in use: an internal error of an unattended run is written there, never shown.
+LogReporter* reporting = nullptr;
+
+void LogInternalError(const char* text) {
+    if (reporting == nullptr) return;
+    char report[1100];
+    std::snprintf(report, sizeof report, "Internal error\n%s", text);
+    reporting->tell(nullptr, report);
+}
+
+}  // namespace
 
 LogReporter::LogReporter(const char* path) {
     if (path != nullptr && path[0] != '\0') log_ = os::files().openStream(path, "wb");
+    reporting = this;
+    ReportInternalErrorsTo(LogInternalError);
 }
 
 LogReporter::~LogReporter() {
+    ReportInternalErrorsTo(nullptr);
+    reporting = nullptr;
     if (log_ != nullptr) log_->close();
 }
 

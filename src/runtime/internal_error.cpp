@@ -10,6 +10,7 @@ namespace vl {
 namespace {
 
 std::int32_t reportsUnderWay = 0;
+void (*reportInsteadOfBox)(const char* text) = nullptr;
 
 }  // namespace
 
@@ -30,8 +31,11 @@ void InternalError(int file, int line) {
 
     char text[1000];
     std::snprintf(text, sizeof text, "File %d\nLine %d", file, line);
+    if (reportInsteadOfBox != nullptr) reportInsteadOfBox(text);
     process.closeAllStreams();  // flushes and releases target files being written
-    if (os::Windows* windows = os::Installed().windows) {
+    if (reportInsteadOfBox != nullptr) {
+        // Reported already, and nobody may be there to close a box.
+    } else if (os::Windows* windows = os::Installed().windows) {
         windows->messageBox(nullptr, text, "Internal error", os::kMbOk | os::kMbTaskModal);
     } else {
         // The host tools have no window system: the report goes to the console.
@@ -40,6 +44,10 @@ void InternalError(int file, int line) {
     if (IsDebuggerAttached()) process.breakIntoDebugger();
     process.exit(1);
     std::abort();  // the platform's exit does not return
+}
+
+void ReportInternalErrorsTo(void (*report)(const char* text)) {
+    reportInsteadOfBox = report;
 }
 
 void ResetInternalErrorForTesting() {

@@ -10,6 +10,11 @@ constexpr int kSourceFile = 10;
 // Shows "File %d\nLine %d" under "Internal error" and ends the process with exit code 1.
 [[noreturn]] void InternalError(int file, int line);
 
+// Where the report goes instead of the message box, for a run that may show no window (an
+// unattended one); null brings the box back. The report is made before the streams are closed,
+// so that it can reach a log that is still open.
+void ReportInternalErrorsTo(void (*report)(const char* text));
+
 // Nonzero when a debugger is attached to the process.
 int IsDebuggerAttached();
 

@@ -3,14 +3,15 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "product/product.h"
 #include "runtime/ascii_case.h"
 
 namespace vl {
 namespace {
 
-// The names of the components' switches, in catalogue order.
-constexpr const char* kComponentNames[6] = {"velmora", "standard", "library",
-                                            "pipe",    "examples", "skins"};
+// The names of the components' switches, in catalogue order (the seventh, always installed,
+// has none).
+constexpr const char* const* kComponentNames = product::kComponentNames;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -148,9 +149,18 @@ bool ParseSetupArguments(const char* arguments, SetupArguments& out) {
     for (const char* p = SkipBlanks(arguments); *p != '\0'; p = SkipBlanks(p)) {
         out.any = true;
         const char* value = nullptr;
-        if ((*p == '/' || *p == '-') && IsSwitch(p + 1, "D=", value)) {
-            p = FolderEnd(value);
-            out.hasFolder = ReadFolder(value, p, out.folder);
+        const bool quotedWord = *p == '"';
+        const char* name = quotedWord ? p + 1 : p;
+        if ((*name == '/' || *name == '-') && IsSwitch(name + 1, "D=", value)) {
+            if (quotedWord || *value == '"') {
+                // A quoted folder ("/D=C:\A B" or /D="C:\A B", as tools that quote every
+                // argument with a blank write it) ends at its closing quote.
+                char word[kPathBufferSize + 16];
+                out.hasFolder = ReadWord(p, word, sizeof word) && CopyValue(word + 3, out.folder);
+            } else {
+                p = FolderEnd(value);
+                out.hasFolder = ReadFolder(value, p, out.folder);
+            }
             good = good && out.hasFolder;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "ui/setup_command_line.h"
 
+#include <cstdio>
+
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
@@ -12,24 +14,37 @@ static_assert(sizeof SetupArguments{}.components / sizeof(std::int32_t) == kOpti
 
 // Short lines: a message box wraps long ones where it pleases.
 const char* SetupUsage() {
-    return "Usage: setup.exe [switches]\n"
-           "\n"
-           "/S   install without any window\n"
-           "/D=folder   the target folder (spaces allowed)\n"
-           "/COMPONENTS=list   by name or number:\n"
-           "      velmora 0, standard 1, library 2,\n"
-           "      pipe 3, examples 4, skins 5\n"
-           "/LOG=file   a log of every step and message\n"
-           "/NORESTART   never restart (always so with /S)\n"
-           "/?   this text\n"
-           "\n"
-           "Exit codes:\n"
-           "0   installed\n"
-           "3010   installed, a restart is needed\n"
-           "1602   left by the user\n"
-           "1603   failed, and rolled back\n"
-           "1620   the setup file is corrupt\n"
-           "1639   the command line is not valid";
+    // The components' names come from the product's description: three to a line.
+    char components[200] = "";
+    std::size_t used = 0;
+    for (int k = 0; k < kOptionalComponentCount; ++k) {
+        const char* separator = k == 0 ? "      " : k % 3 == 0 ? ",\n      " : ", ";
+        const int n = std::snprintf(components + used, sizeof components - used, "%s%s %d",
+                                    separator, ComponentSwitchName(k), k);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof components - used) break;
+        used += static_cast<std::size_t>(n);
+    }
+    static char usage[800];
+    std::snprintf(usage, sizeof usage,
+                  "Usage: setup.exe [switches]\n"
+                  "\n"
+                  "/S   install without any window\n"
+                  "/D=folder   the target folder (spaces allowed)\n"
+                  "/COMPONENTS=list   by name or number:\n"
+                  "%s\n"
+                  "/LOG=file   a log of every step and message\n"
+                  "/NORESTART   never restart (always so with /S)\n"
+                  "/?   this text\n"
+                  "\n"
+                  "Exit codes:\n"
+                  "0   installed\n"
+                  "3010   installed, a restart is needed\n"
+                  "1602   left by the user\n"
+                  "1603   the installation failed\n"
+                  "1620   the setup file is corrupt\n"
+                  "1639   the command line is not valid",
+                  components);
+    return usage;
 }
 
 int TakeCommandLine(SetupArguments& out) {

@@ -8,7 +8,7 @@ namespace vl {
 constexpr int kExitInstalled = 0;
 constexpr int kExitRestartNeeded = 3010;  // installed; the restart was not made
 constexpr int kExitUserLeft = 1602;       // left or cancelled by the user
-constexpr int kExitFailed = 1603;         // the installation failed (and was rolled back)
+constexpr int kExitFailed = 1603;         // failed; a failed extraction is rolled back
 constexpr int kExitCorruptSetup = 1620;   // "The setup file is corrupt"
 constexpr int kExitBadCommandLine = 1639;
 

@@ -7,5 +7,7 @@ constexpr int kUninstallDone = 0;        // everything the installation left was
 constexpr int kUninstallDeclined = 2;    // the user answered No: nothing was removed
 constexpr int kUninstallNoLog = 3;       // no valid uninstall log: nothing was removed
 constexpr int kUninstallIncomplete = 4;  // removed, except for the items the message names
+// Unattended only: the line holds a switch that cannot be read; nothing was removed.
+constexpr int kUninstallBadCommandLine = 1639;
 
 }  // namespace vl

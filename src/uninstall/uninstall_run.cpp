@@ -106,16 +106,19 @@ void PrepareUninstallerState() {
 int UninstallerMain(const char* arguments) {
     FinishRequest request;
     if (ParseFinishRequest(arguments, request)) return RunFinisher(request);
-    // The setup's switches, of which /S and /LOG= mean something here; any other line leaves
-    // the uninstaller as it always was, asking and telling.
+    // The setup's switches, of which /S and /LOG= mean something here; a line without /S
+    // leaves the uninstaller as it always was, asking and telling. With /S nothing may wait for
+    // an answer: a switch that cannot be read removes nothing and ends the run.
     SetupArguments switches;
-    if (!ParseSetupArguments(arguments, switches) || !switches.unattended) return RunUninstall();
+    const bool readable = ParseSetupArguments(arguments, switches);
+    if (!switches.unattended) return RunUninstall();
     LogReporter log(switches.hasLog ? switches.log : nullptr);
     UseReporter(&log);
     char step[sizeof State().caption + 16];
     std::snprintf(step, sizeof step, "%s, unattended", State().caption);
     log.step(step);
-    const int code = RunUninstall();
+    if (!readable) log.tell(nullptr, "The command line is not valid. Nothing was removed.");
+    const int code = readable ? RunUninstall() : kUninstallBadCommandLine;
     std::snprintf(step, sizeof step, "Exit code %d", code);
     log.step(step);
     UseReporter(nullptr);

@@ -1,4 +1,5 @@
 #include "runtime/internal_error.h"
+#include "dialogs/log_reporter.h"
 #include "platform/fake/fake_platform.h"
 #include "support/fake_test.h"
 
@@ -19,6 +20,22 @@ TEST_F(InternalErrorTest, ReportsFileAndLineClosesStreamsFirstAndExitsWithOne) {
     expectInternalError(803, [] { InternalError(kSourceFile, 803); });
     EXPECT_EQ(streamsAtBox, 0);
     EXPECT_EQ(fake.process.debuggerBreaks, 0);
+}
+
+TEST_F(InternalErrorTest, AnUnattendedRunWritesTheReportToItsLogAndShowsNoBox) {
+    try {
+        LogReporter log("C:\\u.log");
+        InternalError(kSourceFile, 803);
+    } catch (const os::fake::ProcessExit& exit) {
+        EXPECT_EQ(exit.code, 1u);
+    }
+    EXPECT_TRUE(fake.windows.boxes.empty());
+    EXPECT_EQ(fake.files.openStreamCount(), 0);
+    EXPECT_EQ(fake.files.readFile("C:\\u.log").value_or(""),
+              "Message: Internal error\r\n    File 10\r\n    Line 803\r\n");
+    // Once the log is gone, the box is back.
+    ResetInternalErrorForTesting();
+    expectInternalError(804, [] { InternalError(kSourceFile, 804); });
 }
 
 TEST_F(InternalErrorTest, BreaksIntoAnAttachedDebuggerAfterTheBox) {

@@ -38,6 +38,7 @@ expect "$header" 'constexpr char kUninstallerFile[] = "_qlunins.exe";'
 expect "$header" 'constexpr char kPipeDriverValue[] = "QuillaPipe";'
 expect "$header" '{"Remove Quilla.lnk", "_qlunins.exe", false},'
 expect "$header" '{1000, 1001, 1002, -1},  // always'
+expect "$header" '= {"quilla", "voices", "patterns", "pipe", "songs", "looks", "always"};'
 expect "$work/generated/product/product.rch" '#define VL_PRODUCT_NAME "Quilla"'
 names=$work/src/uninstall/installed_names_list.cpp
 expect "$names" '{InstalledName::kFile, "_qlunins.exe"},'
@@ -49,7 +50,8 @@ fi
 
 objects=()
 for source in catalogue/component_catalogue system/registration system/shortcuts \
-    uninstall/registration_removal uninstall/shortcut_removal ui/setup_sequence; do
+    uninstall/registration_removal uninstall/shortcut_removal ui/setup_sequence \
+    runtime/setup_arguments ui/setup_command_line; do
     objects+=("src/CMakeFiles/vl_${source%%/*}.dir/$source.cpp.o")
 done
 objects+=("src/CMakeFiles/vl_uninstall.dir/uninstall/installed_names_list.cpp.o")

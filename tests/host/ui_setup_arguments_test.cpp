@@ -103,6 +103,13 @@ TEST(SetupArgumentsTest, TheFolderRunsToTheNextSwitchAndAQuotedLogKeepsItsSpaces
     quoted.log = "C:\\My Logs\\setup.log";
     ExpectRead("/LOG=\"C:\\My Logs\\setup.log\"", quoted);
     ExpectRead("\"/LOG=C:\\My Logs\\setup.log\"", quoted);
+
+    // A quoted folder ends at its closing quote, whatever follows.
+    Expected quotedFolder;
+    quotedFolder.unattended = true;
+    quotedFolder.folder = "C:\\Program Files\\My /S Synth";
+    ExpectRead("/S \"/D=C:\\Program Files\\My /S Synth\"", quotedFolder);
+    ExpectRead("/D=\"C:\\Program Files\\My /S Synth\" /S", quotedFolder);
 }
 
 TEST(SetupArgumentsTest, ComponentsAreNamedOrNumberedInAnyOrder) {
@@ -146,6 +153,8 @@ TEST(SetupArgumentsTest, BadLinesAreRefused) {
         "/D=   ",
         "/D= /S",
         "/D=C:\\x /S extra",
+        "/D=\"\"",
+        "/D=\"C:\\unclosed",
         "/LOG=",
         "/LOG=\"C:\\unclosed",
         "/COMPONENTS=",

@@ -67,6 +67,18 @@ TEST_F(UnattendedUninstall, WithoutUninstallInformationNothingIsRemovedOrShown) 
     EXPECT_NE(fake.files.readFile(kLog).value_or("").find("Exit code 3"), std::string::npos);
 }
 
+TEST_F(UnattendedUninstall, ABadSwitchBesideSRemovesNothingAndShowsNothing) {
+    install();
+    for (const char* line : {"/S /QUIET /LOG=C:\\u.log", "/LOG=C:\\u.log -x /S"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(uninstallWith(line), kUninstallBadCommandLine);
+        expectNoWindow();
+        EXPECT_TRUE(fake.files.exists(at("vl.exe")));
+        EXPECT_NE(fake.files.readFile(kLog).value_or("").find("The command line is not valid"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(UnattendedUninstall, OtherArgumentsLeaveTheUninstallerAsItWas) {
     install();
     fake.windows.endCodes = {2};  // No
