@@ -3,7 +3,8 @@
 # ever mapped on the X server: a bad switch refused with 1639 and nothing written, a damaged
 # setup file refused with 1620, then "/S /D=C:\Silent /COMPONENTS=velmora,pipe /LOG=C:\s.log"
 # installing what the wizard installs for that choice (0 or 3010), its log naming every step,
-# and "_vlunins.exe /S" leaving the machine as it was, but for the setup's log.
+# "_vlunins.exe /S /QUIET" refused with 1639 and nothing removed, and "_vlunins.exe /S" leaving
+# the machine as it was, but for the setup's log.
 #
 # The usage that /? shows proves first that the watch on the X server sees a mapped window.
 #
@@ -111,6 +112,10 @@ root=HKCU
 quiet=$(e2e_reg_value "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora" \
     QuietUninstallString)
 [ "$quiet" = '"C:\Silent\_vlunins.exe" /S' ] || fail "QuietUninstallString is '$quiet'"
+# A switch the uninstaller cannot read removes nothing and asks nothing.
+run_unseen 'C:\Silent\_vlunins.exe' /S /QUIET
+[ "$code" = 1639 ] || fail "the uninstaller's bad switch ended with $code, not 1639"
+[ -f "$WINEPREFIX/drive_c/Silent/vl.exe" ] || fail "the uninstaller's bad switch removed vl.exe"
 run_unseen 'C:\Silent\_vlunins.exe' /S
 [ "$code" = 0 ] || fail "the uninstaller ended with $code, not 0"
 e2e_wait_programs_ended 30
