@@ -36,6 +36,10 @@ Reporter& TheReporter() {
     return current != nullptr ? *current : user;
 }
 
+void ReportStep(const char* text) {
+    TheReporter().step(text);
+}
+
 void UseReporter(Reporter* reporter) {
     Current() = reporter;
 }

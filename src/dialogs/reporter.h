@@ -36,6 +36,9 @@ class Reporter {
 
 // The reporter in use: the user's message boxes and pages unless another one was put in place.
 Reporter& TheReporter();
+// A step of the run to the reporter in use (only a log shows it).
+void ReportStep(const char* text);
+
 // Puts the reporter in place for the rest of the run; null brings the user's back.
 void UseReporter(Reporter* reporter);
 

@@ -20,10 +20,6 @@
 namespace vl {
 namespace {
 
-void Step(const char* text) {
-    TheReporter().step(text);
-}
-
 constexpr const char* kUninstallInfoFailed = "Failed to create uninstall info. Aborting setup";
 
 // Extracts every package of every chosen component in catalogue order; the first result that
@@ -39,7 +35,7 @@ int ExtractChosenPackages() {
             char step[64];
             std::snprintf(step, sizeof step, "Extracting package %d of component %d",
                           static_cast<int>(*id), k);
-            Step(step);
+            ReportStep(step);
             int result = ExtractPackage(*id, nullptr);
             // A Cancel confirmed at the last byte of a package stops a decode that has nothing
             // left to do: the package is complete, and only here can the Cancel be seen.
@@ -75,7 +71,7 @@ int RunInstallation() {
     MadeLevels made;
     char step[kPathBufferSize + 32];
     std::snprintf(step, sizeof step, "Creating the folder %s", s.targetFolder);
-    Step(step);
+    ReportStep(step);
     if (!CreateDirectoryChain(s.targetFolder, &made)) {
         RemoveLevels(s.targetFolder, made);
         char text[kPathBufferSize + 32];
@@ -118,7 +114,7 @@ int RunInstallation() {
             return result;
     }
 
-    Step("Saving the uninstall information");
+    ReportStep("Saving the uninstall information");
     if (!log.save(logPath)) {
         Tell(State().progressDialog, kUninstallInfoFailed);
         log.rollback();
@@ -126,15 +122,15 @@ int RunInstallation() {
     }
     // The new log lists what is installed now: the earlier files kept aside are not needed.
     log.commit();
-    Step("Registering " VL_PRODUCT_NAME);
+    ReportStep("Registering " VL_PRODUCT_NAME);
     RegisterProduct();  // silent: its failures never stop the run
-    Step("Creating the Start Menu items");
+    ReportStep("Creating the Start Menu items");
     if (!CreateStartMenuShortcuts()) {
         Tell(State().progressDialog, "Failed to create the Start Menu items");
         return kRunFailed;
     }
     if (SelectedFlag(kPipeDriverComponent) == 0) return kRunDone;
-    Step("Installing the Vemo Pipe driver");
+    ReportStep("Installing the Vemo Pipe driver");
     if (!InstallPipeDriver()) {
         Tell(State().progressDialog, "Failed to install the Vemo Pipe driver");
         return kRunFailed;

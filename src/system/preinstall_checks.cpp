@@ -27,10 +27,6 @@ constexpr std::int32_t kSpaceMargin = 51200;
 int spaceChecked = 0;
 int rightsProbed = 0;
 
-void ShowAdvice(const char* text) {
-    TheReporter().tell(State().backgroundWindow, text);
-}
-
 // Opening with full access and closing at once is the least intrusive way to learn whether
 // the user could write there.
 bool FullAccessAllowed(const char* path) {
@@ -51,9 +47,10 @@ int CheckProcessor() {
                            kPageNext, "go on without the math coprocessor"}) != kPageNext)
         return 0;
     if ((features & kFeatureCmov) == 0)
-        ShowAdvice("The " VL_PRODUCT_NAME
-                   " is optimized to run on Pentium II, Celeron\n"
-                   "or compatible. The program's performance will be degraded.");
+        Tell(State().backgroundWindow,
+             "The " VL_PRODUCT_NAME
+             " is optimized to run on Pentium II, Celeron\n"
+             "or compatible. The program's performance will be degraded.");
     return 1;
 }
 
@@ -83,7 +80,7 @@ int CheckSystemDriveSpace() {
                       "You don't have enough free space on your Windows (%s) drive.\n"
                       "At least %d K is required.",
                       root, (required + 1023) / 1024);
-        ShowAdvice(text);
+        Tell(State().backgroundWindow, text);
         return 0;
     }
     return 1;

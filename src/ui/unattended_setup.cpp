@@ -5,6 +5,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
 #include "runtime/windows_version.h"
@@ -22,14 +23,6 @@ namespace {
 // A step's result when the run goes on.
 constexpr int kGoOn = -1;
 
-void Step(const char* text) {
-    TheReporter().step(text);
-}
-
-void Tell(const char* text) {
-    TheReporter().tell(nullptr, text);
-}
-
 void StepChoices() {
     char text[kPathBufferSize + 200];
     int n =
@@ -37,16 +30,16 @@ void StepChoices() {
     for (int k = 0; k < kOptionalComponentCount; ++k)
         if (SelectedFlag(k) != 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text)
             n += std::snprintf(text + n, sizeof text - n, " %s", ComponentSwitchName(k));
-    Step(text);
+    ReportStep(text);
 }
 
 // The start-up of the wizard's run, without its splash.
 int VerifyTheSetupFile() {
-    Step("Verifying the setup file");
+    ReportStep("Verifying the setup file");
     // Before the verification, so that the NT family's driver package is the one measured.
     if (IsWindowsNT()) UseNtPipePackage();
     if (!VerifyAllPackages()) {
-        Tell("The setup file is corrupt");
+        Tell(nullptr, "The setup file is corrupt");
         return kExitCorruptSetup;
     }
     return kGoOn;
@@ -61,14 +54,14 @@ int CheckTargetFolder(bool fromCommandLine) {
             char text[96];
             std::snprintf(text, sizeof text, "The folder is longer than %d characters",
                           static_cast<int>(limit));
-            Tell(text);
+            Tell(nullptr, text);
             return kExitBadCommandLine;
         }
         // A folder restored from an earlier installation is cut as the page cuts it.
         State().targetFolder[limit] = '\0';
     }
     if (!IsTargetFolderAcceptable()) {
-        Tell(kInvalidFolderText);
+        Tell(nullptr, kInvalidFolderText);
         return fromCommandLine ? kExitBadCommandLine : kExitFailed;
     }
     return kGoOn;
@@ -76,7 +69,7 @@ int CheckTargetFolder(bool fromCommandLine) {
 
 // The pre-install checks in the wizard's order; their questions take the unattended answers.
 int RunPreInstallChecks() {
-    Step("Checking the processor, the system drive and the rights");
+    ReportStep("Checking the processor, the system drive and the rights");
     if (!CheckProcessor() || !CheckSystemDriveSpace() || !CheckAdminRights()) return kExitFailed;
     return kGoOn;
 }
@@ -85,7 +78,7 @@ int RunPreInstallChecks() {
 // takes the answer No, since nobody has said to go on.
 int CheckTargetDrive() {
     if (CountSelectedOptional() == 0) {
-        Tell("No component is left to install");
+        Tell(nullptr, "No component is left to install");
         return kExitFailed;
     }
     ComputeSelectionTotals();
@@ -96,7 +89,7 @@ int CheckTargetDrive() {
     if (!MeasureDrive(root, bytes)) {
         std::snprintf(text, sizeof text, kUnavailableDriveText,
                       folder[0] >= 'a' && folder[0] <= 'z' ? folder[0] - 'a' + 'A' : folder[0]);
-        Tell(text);
+        Tell(nullptr, text);
         return kExitFailed;
     }
     if (CappedFreeBytes(bytes) < State().selectedDiskBytes) {
@@ -104,14 +97,14 @@ int CheckTargetDrive() {
                       "The target drive does not have enough free space.\n"
                       "At least %d K is required.",
                       (State().selectedDiskBytes + 1023) / 1024);
-        Tell(text);
+        Tell(nullptr, text);
         return kExitFailed;
     }
     return kGoOn;
 }
 
 int Install() {
-    Step("Installing");
+    ReportStep("Installing");
     // No dialog is shown, but the failures of the extraction reach the log as the messages the
     // Installing dialog would have shown.
     ShowExtractionsInInstallingDialog();
@@ -125,7 +118,7 @@ int Install() {
     }
     if (State().rebootNeeded == 0) return kExitInstalled;
     // Nobody is there to save their work: the restart is left to whoever deployed the setup.
-    Step("A restart is needed to complete the installation; it is not made");
+    ReportStep("A restart is needed to complete the installation; it is not made");
     State().rebootNeeded = 0;
     return kExitRestartNeeded;
 }

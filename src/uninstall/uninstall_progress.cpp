@@ -50,7 +50,7 @@ void UninstallProgress::advance(const char* item) {
     if (done_ < steps_) ++done_;
     char step[kPathBufferSize + 16];
     std::snprintf(step, sizeof step, "Removing %s", item);
-    TheReporter().step(step);
+    ReportStep(step);
     if (dialog_ == nullptr) return;
     os::Windows& windows = os::windows();
     windows.setItemText(dialog_, kRemovingItemText, item);
