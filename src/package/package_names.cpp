@@ -1,17 +1,14 @@
 #include "package/package_names.h"
 
 #include "package/package_layout.h"
+#include "runtime/ascii_case.h"
 
 namespace vl {
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameLetters(const char* a, std::int32_t length, const char* b) {
     for (std::int32_t i = 0; i < length; ++i)
-        if (b[i] == '\0' || Upper(a[i]) != b[i]) return false;
+        if (b[i] == '\0' || UpperAscii(a[i]) != b[i]) return false;
     return b[length] == '\0';
 }
 

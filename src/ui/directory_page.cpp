@@ -9,6 +9,7 @@
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
 #include "product/product.h"
+#include "runtime/ascii_case.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 // A browsed folder gets a folder of the product's name.
 constexpr auto& kProductFolder = product::kName;
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The number for a "%d" text. No drive comes near the limits; they only keep the conversion
 // defined for whatever figures the system reports.

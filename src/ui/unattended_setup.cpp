@@ -8,6 +8,7 @@
 #include "dialogs/common_dialog.h"
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
+#include "runtime/ascii_case.h"
 #include "runtime/windows_version.h"
 #include "system/installation_run.h"
 #include "system/preinstall_checks.h"
@@ -87,8 +88,7 @@ int CheckTargetDrive() {
     double bytes = 0;
     char text[200];
     if (!MeasureDrive(root, bytes)) {
-        std::snprintf(text, sizeof text, kUnavailableDriveText,
-                      folder[0] >= 'a' && folder[0] <= 'z' ? folder[0] - 'a' + 'A' : folder[0]);
+        std::snprintf(text, sizeof text, kUnavailableDriveText, UpperAscii(folder[0]));
         Tell(nullptr, text);
         return kExitFailed;
     }
@@ -96,7 +96,7 @@ int CheckTargetDrive() {
         std::snprintf(text, sizeof text,
                       "The target drive does not have enough free space.\n"
                       "At least %d K is required.",
-                      (State().selectedDiskBytes + 1023) / 1024);
+                      static_cast<int>(Kilobytes(State().selectedDiskBytes)));
         Tell(nullptr, text);
         return kExitFailed;
     }
