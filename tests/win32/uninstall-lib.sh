@@ -35,10 +35,21 @@
 #   machine_changes BEFORE AFTER
 #       The facts that went ("- FILE: fact") and came ("+ FILE: fact") from one snapshot to
 #       the other, file by file.
-#   same_machine BEFORE AFTER
-#       Fails with the changes unless two snapshots agree.
-#   no_product_keys
-#       Fails unless the product's own keys are gone, even where an empty key would do.
+#   same_machine BEFORE AFTER [IGNORED]
+#       Fails with the changes unless two snapshots agree, but for the one change IGNORED.
+#   no_product_keys [VENDOR_KEY]
+#       Fails unless the product's own keys are gone, even where an empty key would do; the
+#       company's key (Software\Kestrin) with them, unless VENDOR_KEY names the one to check
+#       under both roots instead.
+#
+# For the uninstaller scripts of this folder (FAMILY UNINSTALLER FIXTURE OUTPUT_FOLDER):
+#   uninstall_script_start FAMILY UNINSTALLER FIXTURE OUTPUT_FOLDER
+#       Sets family, uninstaller, fixture, out (emptied), folder_windows, folder and
+#       program_windows for the default installation folder, and the family for the run (set
+#       back to nt at the exit, when a held file is released too).
+#   hold_file WINDOWS_PATH [exclusive]
+#       The fixture holds the file open (shared with nobody when exclusive) until release_file,
+#       which lets it go and waits for the holder to end.
 #
 # wait_for_finisher and next_start wait for the Wine session to end by itself: they are for a
 # session that is not kept up (the end-to-end driver keeps its own up and has its own helpers).
@@ -218,17 +229,47 @@ machine_changes() {
 
 same_machine() {
     local changes
-    changes=$(machine_changes "$1" "$2")
+    changes=$(machine_changes "$1" "$2" |
+        if [ -n "${3:-}" ]; then grep -vxF -- "$3" || true; else cat; fi)
     [ -z "$changes" ] || fail "the machine differs:
 $changes"
 }
 
 no_product_keys() {
-    local key
-    for key in 'HKCU\Software\Kestrin' 'HKLM\Software\Kestrin' \
+    local vendor=${1:-'Software\Kestrin'} key
+    for key in "HKCU\\$vendor" "HKLM\\$vendor" \
         'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
         'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
         'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'; do
         ! wine reg query "$key" >/dev/null 2>&1 || fail "$key is still there"
     done
+}
+
+uninstall_script_start() {
+    family=$1 uninstaller=$2 fixture=$3 out=$4
+    rm -rf "$out"
+    mkdir -p "$out"
+    folder_windows='C:\Program Files\Velmora'
+    folder="$WINEPREFIX/drive_c/Program Files/Velmora"
+    program_windows="$folder_windows\\_vlunins.exe"
+    ready=$out/hold.ready
+    release=$out/hold.release
+    trap 'touch "$release"; set_family nt' EXIT
+    set_family "$family"
+}
+
+hold_file() {
+    rm -f "$ready" "$release"
+    wine "$fixture" hold "$1" "$(winepath -w "$ready")" "$(winepath -w "$release")" ${2:+"$2"} &
+    holder=$!
+    for _ in $(seq 1 300); do
+        [ -e "$ready" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 is not held"
+}
+
+release_file() {
+    touch "$release"
+    wait "$holder"
 }

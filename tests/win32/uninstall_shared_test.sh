@@ -18,33 +18,16 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/wine-lib.sh"
 . "$here/uninstall-lib.sh"
-family=$1
-uninstaller=$2
-fixture=$3
-out=$4
-rm -rf "$out"
-mkdir -p "$out"
-
-folder_windows='C:\Program Files\Velmora'
-folder="$WINEPREFIX/drive_c/Program Files/Velmora"
-program_windows="$folder_windows\\_vlunins.exe"
+uninstall_script_start "$@"
 system_ini="$WINEPREFIX/drive_c/windows/system.ini"
 if [ "$family" = nt ]; then driver=vemopipe.dll; else driver=vemopipe.drv; fi
 driver_windows="C:\\windows\\system32\\$driver"
 driver_unix="$WINEPREFIX/drive_c/windows/system32/$driver"
 
-ready=$out/hold.ready
-release=$out/hold.release
 lists=('HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
     'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
     'HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc'
     'HKCU\Software\Kestrin' 'HKLM\Software\Kestrin')
-cleanup() {
-    touch "$release"
-    set_family nt
-}
-trap cleanup EXIT
-set_family "$family"
 
 install() {
     wine "$fixture" install "$folder_windows" "$@" || fail "the fixture failed"
@@ -54,21 +37,12 @@ install() {
 # The machine is as before, to the empty key. The start-up of the 95/98/Me family consumes
 # the wininit.ini that the finisher used (it stays as wininit.bak), where there was an empty one.
 same_machine_exactly() {
-    local changes
-    changes=$(machine_changes "$1" "$2" | grep -vx '+ wininit.ini: <no file>' || true)
-    [ -z "$changes" ] || fail "the machine differs:
-$changes"
+    same_machine "$1" "$2" '+ wininit.ini: <no file>'
 }
 
-# The product's own keys are gone; the lists the test made stay.
+# The product's own keys are gone; the lists the test made stay (the company's key among them).
 no_own_keys() {
-    local key
-    for key in 'HKCU\Software\Kestrin\Velmora' 'HKLM\Software\Kestrin\Velmora' \
-        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' \
-        'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'; do
-        ! wine reg query "$key" >/dev/null 2>&1 || fail "$key is still there"
-    done
+    no_product_keys 'Software\Kestrin\Velmora'
 }
 
 expect_status() {
@@ -124,18 +98,10 @@ echo "installed twice into one folder: everything gone, the driver too"
 # 3. The driver file held open, shared with nobody.
 snapshot "$out/before-held" exact
 install
-wine "$fixture" hold "$driver_windows" "$(winepath -w "$ready")" "$(winepath -w "$release")" \
-    exclusive &
-holder=$!
-for _ in $(seq 1 300); do
-    [ -e "$ready" ] && break
-    sleep 0.1
-done
-[ -e "$ready" ] || fail "the driver is not held"
+hold_file "$driver_windows" exclusive
 run_uninstaller "$program_windows" yes "$out/unreadable"
 expect_status 4 "driver nobody may read"
-touch "$release"
-wait "$holder"
+release_file
 next_start
 [ -f "$driver_unix" ] || fail "the driver file that could not be read was deleted"
 wine reg query 'HKLM\SOFTWARE\Kestrin\Velmora' /v VemoPipe 2>/dev/null | grep -qi "$driver" ||

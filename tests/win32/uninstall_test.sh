@@ -27,21 +27,7 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/wine-lib.sh"
 . "$here/uninstall-lib.sh"
-family=$1
-uninstaller=$2
-fixture=$3
-out=$4
-rm -rf "$out"
-mkdir -p "$out"
-
-folder_windows='C:\Program Files\Velmora'
-folder="$WINEPREFIX/drive_c/Program Files/Velmora"
-program_windows="$folder_windows\\_vlunins.exe"
-
-ready=$out/hold.ready
-release=$out/hold.release
-trap 'touch "$release"; set_family nt' EXIT
-set_family "$family"
+uninstall_script_start "$@"
 
 # The fixture's installation, with the uninstaller where the uninstall entry says.
 install() {
@@ -132,13 +118,7 @@ echo "tampered log: nothing outside the folder deleted"
 # 5. The driver in use.
 install
 if [ "$family" = nt ]; then driver='C:\windows\system32\vemopipe.dll'; else driver='C:\windows\system32\vemopipe.drv'; fi
-wine "$fixture" hold "$driver" "$(winepath -w "$ready")" "$(winepath -w "$release")" &
-holder=$!
-for _ in $(seq 1 300); do
-    [ -e "$ready" ] && break
-    sleep 0.1
-done
-[ -e "$ready" ] || fail "the driver is not held"
+hold_file "$driver"
 run_uninstaller "$program_windows" yes "$out/in-use"
 expect_status 0 "driver in use"
 # Three windows: the question, the closing message and the restart offer.
@@ -154,8 +134,7 @@ else
         <(tr -d '\r' <"$WINEPREFIX/drive_c/windows/wininit.ini") ||
         fail "wininit.ini does not delete the driver"
 fi
-touch "$release"
-wait "$holder"
+release_file
 wait_for_finisher "$folder"
 next_start
 [ -e "$driver_unix" ] && fail "the driver survived the next start"
@@ -225,19 +204,11 @@ echo "8.3 path ($short): everything removed"
 
 # 9. A file of the product held open.
 install --no-driver
-rm -f "$ready" "$release"
-wine "$fixture" hold "$folder_windows\\vl.hlp" "$(winepath -w "$ready")" "$(winepath -w "$release")" &
-holder=$!
-for _ in $(seq 1 300); do
-    [ -e "$ready" ] && break
-    sleep 0.1
-done
-[ -e "$ready" ] || fail "vl.hlp is not held"
+hold_file "$folder_windows\\vl.hlp"
 run_uninstaller "$program_windows" yes "$out/held"
 expect_status 0 "held file"
 [ -f "$out/held-3.png" ] || fail "no restart was offered for the held file"
-touch "$release"
-wait "$holder"
+release_file
 [ -f "$folder/vl.hlp" ] || fail "the held file was deleted at once"
 if [ "$family" = nt ]; then
     wait_for_finisher "$folder"
