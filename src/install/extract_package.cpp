@@ -73,7 +73,7 @@ int DecodeToFiles(MemoryBitSource& source) {
     FileSink sink;
     // The decoder's own result is not consulted: the sink alone knows whether every file is
     // complete.
-    decoder.decode(source, sink, ReportExtractionProgress);
+    decoder.decode(source, sink, TheExtractionObserver().progressFunction());
     sink.flushByte();
     const int complete = sink.finish();
     if (State().writeFailed) return kExtractWriteFailed;
@@ -96,7 +96,7 @@ int DecodeToMemory(const PackageView& view, MemoryBitSource& source, void** buff
     int complete = 0;
     {
         MemorySink sink(block, total);
-        decoder.decode(source, sink, ReportExtractionProgress);
+        decoder.decode(source, sink, TheExtractionObserver().progressFunction());
         sink.flushByte();
         complete = sink.finish();
     }

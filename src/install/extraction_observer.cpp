@@ -5,14 +5,16 @@
 namespace vl {
 namespace {
 
+int GoOnUnlessStopped(double /*fraction*/) {
+    return State().writeFailed || State().cancelRequested ? 0 : 1;
+}
+
 class SilentObserver final : public ExtractionObserver {
   public:
     void fileStarted(const char* /*path*/) override {}
     void fileFinished() override {}
     void writeFailed(const char* /*path*/) override {}
-    int progress(double /*fraction*/) override {
-        return State().writeFailed || State().cancelRequested ? 0 : 1;
-    }
+    ProgressFn progressFunction() override { return GoOnUnlessStopped; }
 };
 
 SilentObserver silent;
@@ -26,10 +28,6 @@ void ObserveExtractions(ExtractionObserver* observer) {
 
 ExtractionObserver& TheExtractionObserver() {
     return *current;
-}
-
-int ReportExtractionProgress(double fraction) {
-    return current->progress(fraction);
 }
 
 }  // namespace vl

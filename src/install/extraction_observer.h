@@ -2,6 +2,8 @@
 // and when; the observer only shows it, so the extraction never reaches into a dialog itself.
 #pragma once
 
+#include "package/lz_decoder.h"
+
 namespace vl {
 
 class ExtractionObserver {
@@ -13,9 +15,10 @@ class ExtractionObserver {
     // The first failure of an extraction to write path; not called once the user has
     // confirmed Cancel.
     virtual void writeFailed(const char* path) = 0;
-    // Called by the decoder as it goes, with the part of the stream decoded; 1 to go on, 0 to
-    // stop the decode.
-    virtual int progress(double fraction) = 0;
+    // What the decoder calls as it goes, with the part of the stream decoded; 1 to go on, 0 to
+    // stop the decode. It is called for half of all symbols, so the decoder gets the function
+    // itself rather than a way through the observer.
+    virtual ProgressFn progressFunction() = 0;
 
   protected:
     ~ExtractionObserver() = default;
@@ -26,8 +29,5 @@ class ExtractionObserver {
 void ObserveExtractions(ExtractionObserver* observer);
 
 ExtractionObserver& TheExtractionObserver();
-
-// The decoder's progress function: the observer's progress.
-int ReportExtractionProgress(double fraction);
 
 }  // namespace vl

@@ -42,7 +42,7 @@ class InstallingDialogObserver final : public ExtractionObserver {
         Tell(State().progressDialog, text);
     }
 
-    int progress(double fraction) override { return InstallProgress(fraction); }
+    ProgressFn progressFunction() override { return InstallProgress; }
 };
 
 InstallingDialogObserver observer;
