@@ -2,11 +2,6 @@
 
 namespace vl {
 
-SetupState& State() {
-    static SetupState state;
-    return state;
-}
-
 bool IsTargetFolderDrivePath() {
     return IsDrivePath(State().targetFolder);
 }

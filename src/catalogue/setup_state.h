@@ -45,8 +45,12 @@ struct SetupState {
     PercentRange percentRange;     // the bytes that share InstallProgress's last percentage
 };
 
-// The one record. Host tests start each case from a fresh one (State() = SetupState{}).
-SetupState& State();
+// The one record. Host tests start each case from a fresh one (State() = SetupState{}). Inline,
+// because the decoder's progress function reaches it for half of all symbols.
+inline SetupState& State() {
+    static SetupState state;
+    return state;
+}
 
 // IsDrivePath applied to the setup's target folder.
 bool IsTargetFolderDrivePath();

@@ -29,8 +29,7 @@ void HoldThePercentage() {
 // The percentage of bytes written, as MulDiv(bytes, 100, total) gives it, without its 64-bit
 // division at every call (which the decoder makes for half of all symbols): the range of byte
 // counts that share the last percentage is kept, and a count inside it has that percentage.
-int PercentWritten(int bytes, int total) {
-    PercentRange& r = State().percentRange;
+int PercentWritten(PercentRange& r, int bytes, int total) {
     if (total == r.total && bytes >= r.from && bytes < r.to) return r.percent;
     const int percent = MulDiv(bytes, 100, total);
     r = {total, percent, 1, 0};  // empty unless the percentage is one MulDiv can give again
@@ -53,7 +52,9 @@ int PercentWritten(int bytes, int total) {
 int InstallProgress(double /*fraction*/) {
     SetupState& s = State();
     const int percent =
-        s.selectedContentBytes <= 0 ? 100 : PercentWritten(s.progressBytes, s.selectedContentBytes);
+        s.selectedContentBytes <= 0
+            ? 100
+            : PercentWritten(s.percentRange, s.progressBytes, s.selectedContentBytes);
     const bool moved = percent != s.lastPercent;
     if (moved) {
         s.lastPercent = percent;
