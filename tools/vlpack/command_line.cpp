@@ -25,8 +25,9 @@ void AddBuild(CLI::App& app, Command& command) {
     build->add_flag("--fast", command.fast,
                     "Pack quickly: the longest match at each step, not the cheapest items");
     build
-        ->add_option("-j,--jobs", command.threads,
-                     "Threads to pack with (default: one per core); the bytes are the same")
+        ->add_option(
+            "-j,--jobs", command.threads,
+            "Threads to pack with (default: one per core, at most 16); the bytes are the same")
         ->check(CLI::Range(1, 1024));
     build->add_flag("-q,--quiet", command.quiet, "No progress display");
     build->callback([&command] { command.kind = Command::Kind::kBuild; });

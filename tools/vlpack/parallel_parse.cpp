@@ -105,9 +105,13 @@ void ParseBlocks(BlockReader& reader, PackMode mode, int threads,
     }
 }
 
+// Each thread holds about 5 MB (its match finder and its blocks in flight): beyond this many,
+// a machine with many cores would pay more in memory than a package build gains in time.
+constexpr unsigned kMostDefaultThreads = 16;
+
 int DefaultThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, kMostDefaultThreads));
 }
 
 }  // namespace vl::pack
