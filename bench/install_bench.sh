@@ -75,7 +75,7 @@ if [ -n "${VL_BENCH_PERF:-}" ]; then
     sleep 0.5
 fi
 if [ -n "${VL_BENCH_STRACE:-}" ]; then
-    strace -c -f -p "$pid" -o "$build/bench-strace.txt" 2>/dev/null &
+    strace ${VL_BENCH_STRACE_OPTS:--c} -f -p "$pid" -o "$build/bench-strace.txt" 2>/dev/null &
     sleep 0.5
 fi
 sample_memory "$pid" >"$E2E_DIR/memory.txt" &
