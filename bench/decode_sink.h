@@ -14,11 +14,14 @@ namespace vl::bench {
 class ChecksummingSink final : public PackedBitSink {
   public:
     // After Crc32::ensureTable.
-    explicit ChecksummingSink(std::uint8_t* out) : cursor_(out), table_(Crc32::table()) {}
+    explicit ChecksummingSink(std::uint8_t* out) : cursor_(out), table_(Crc32::table()) {
+        offersArea = true;
+    }
     void flushByte() override {
         if (bitsHeld == 0) return;
         *cursor_++ = static_cast<std::uint8_t>(byteBuilt);
         crc_ = Crc32::update(table_, crc_, static_cast<std::uint8_t>(byteBuilt));
+        ++count_;
         byteBuilt = 0;
         bitsHeld = 0;
     }
@@ -30,9 +33,20 @@ class ChecksummingSink final : public PackedBitSink {
         flushByte();
         std::memcpy(cursor_, bytes, static_cast<std::size_t>(n - 1));
         cursor_ += n - 1;
+        count_ += n - 1;
         crc_ = Crc32::updateRange(crc_, bytes, n - 1);
         byteBuilt = bytes[n - 1];
         bitsHeld = 8;
+    }
+    // As the file sink's: up to the byte that fills a block of 64 KB, every byte counted.
+    PutArea openArea() override {
+        if (bitsHeld != 8) return {};
+        const auto room = static_cast<std::int32_t>(kBlock - 1 - (count_ % kBlock));
+        return {cursor_, room, &count_};
+    }
+    void closeArea(std::int32_t used) override {
+        crc_ = Crc32::updateRange(crc_, cursor_, used);
+        cursor_ += used;  // count_ has counted them
     }
     std::uint32_t checksum() const { return ~crc_; }
 
@@ -40,6 +54,8 @@ class ChecksummingSink final : public PackedBitSink {
     std::uint8_t* cursor_;
     const std::uint32_t* table_;
     std::uint32_t crc_ = Crc32::kInitial;
+    static constexpr std::int32_t kBlock = 64 * 1024;
+    std::int32_t count_ = 0;  // bytes handed on, as the setup counts them
 };
 
 // Called after half of all symbols, as the setup's progress function is.

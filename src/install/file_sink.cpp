@@ -1,5 +1,7 @@
 #include "install/file_sink.h"
 
+#include <cstring>
+
 #include "catalogue/setup_state.h"
 #include "install/extract_package.h"
 #include "install/extraction_observer.h"
@@ -21,6 +23,7 @@ os::FileTime TimeOf(const FileRecord& record) {
 
 FileSink::FileSink() : state_(State()), files_(TheFileTable()) {
     state_.writeFailed = 0;
+    offersArea = true;
 }
 
 FileSink::~FileSink() noexcept(false) {
@@ -77,13 +80,43 @@ void FileSink::putBytes(const std::uint8_t* bytes, std::int32_t n) {
     bitsHeld = 8;
 }
 
-// Up to n bytes that the open file owes, each stored as flushByte stores it; a failed write
-// ends the run after its byte, which counts like the others.
+PackedBitSink::PutArea FileSink::openArea() {
+    if (bitsHeld != 8 || !currentFile || failed) return {};
+    // The held byte is owed to the open file: the file's last byte goes through flushByte.
+    std::int32_t room = remaining - 1;
+    const std::size_t streamRoom = currentFile->putRoom();
+    if (streamRoom < static_cast<std::size_t>(room > 0 ? room : 0))
+        room = static_cast<std::int32_t>(streamRoom);
+    if (room <= 0) return {};
+    areaStart_ = currentFile->putNext();
+    return {areaStart_, room, &state_.progressBytes};
+}
+
+void FileSink::closeArea(std::int32_t used) {
+    if (used <= 0) return;
+    currentFile->advance(static_cast<std::size_t>(used));
+    remaining -= used;
+    runningChecksum = Crc32::updateRange(runningChecksum, areaStart_, used);
+}
+
+// Up to n bytes that the open file owes, each stored as flushByte stores it: the stream's room
+// at once, the byte after it alone. A failed write ends the run after its byte, which counts
+// like the others.
 std::int32_t FileSink::writeRun(const std::uint8_t* bytes, std::int32_t n) {
     std::int32_t written = 0;
     bool stored = true;
-    while (written < n && stored)
-        stored = currentFile->putByte(bytes[written++]);
+    while (written < n && stored) {
+        std::size_t room = currentFile->putRoom();
+        if (room == 0) {
+            stored = currentFile->putByte(bytes[written++]);
+            continue;
+        }
+        if (room > static_cast<std::size_t>(n - written))
+            room = static_cast<std::size_t>(n - written);
+        std::memcpy(currentFile->putNext(), bytes + written, room);
+        currentFile->advance(room);
+        written += static_cast<std::int32_t>(room);
+    }
     remaining -= written;
     state_.progressBytes += written;
     runningChecksum = Crc32::updateRange(runningChecksum, bytes, written);

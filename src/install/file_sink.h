@@ -29,6 +29,10 @@ class FileSink final : public PackedBitSink {
     // The same as putByte for each byte in turn; a run within one file goes to it without the
     // steps of a file boundary, and its checksum is folded in words.
     void putBytes(const std::uint8_t* bytes, std::int32_t n) override;
+    // The open file's stream room, up to the file's last byte; each byte counts in
+    // progressBytes. Its checksum is folded when the area is closed.
+    PutArea openArea() override;
+    void closeArea(std::int32_t used) override;
     // Closes, times, logs and checks the open file, if any, and moves on to the next record.
     void finishFile();
     // Announces the sink's first failure (unless the user has confirmed Cancel) and sets
@@ -54,6 +58,7 @@ class FileSink final : public PackedBitSink {
     SetupState& state_;
     const FileTable& files_;
     const std::uint32_t* crcTable_ = nullptr;  // once a file has been opened
+    std::uint8_t* areaStart_ = nullptr;
 };
 
 }  // namespace vl

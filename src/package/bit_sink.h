@@ -39,6 +39,26 @@ class PackedBitSink : public BitSink {
     // last one is held.
     virtual void putBytes(const std::uint8_t* bytes, std::int32_t n);
 
+    // A put area: room into which a caller that puts whole bytes stores them directly, without
+    // a call per byte. Handing on a byte through it is the same as putByte while a whole byte is
+    // held: the held byte goes to *next++ as flushByte would hand it on, the new one is held,
+    // and *count increases by one, so that whatever the sink counts per byte is exact after
+    // every byte. The caller keeps the held byte while the area is open, and stores it in
+    // byteBuilt before closeArea. A sink ends the room before any byte whose hand-on has more
+    // to do than storing, counting and checksumming (one that fills a block of its stream or
+    // is the last of a file, say): that byte takes putByte. Nothing else may use the sink
+    // while its area is open.
+    struct PutArea {
+        std::uint8_t* next = nullptr;
+        std::int32_t room = 0;  // bytes that may be handed on; 0 when the sink offers none now
+        std::int32_t* count = nullptr;
+    };
+    // Only while a whole byte is held (bitsHeld 8), and only when offersArea is set.
+    virtual PutArea openArea() { return {}; }
+    // Takes the area back after used bytes (at most its room) were handed on through it.
+    virtual void closeArea(std::int32_t /*used*/) {}
+    bool offersArea = false;
+
     // The same as putBitsLsbFirst(value, 8) for a value below 256.
     void putByte(std::uint32_t value) {
         if (bitsHeld == 8) flushHeldByte();

@@ -141,6 +141,29 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     std::int32_t lastDistance = 0;
     std::int32_t matchPositionAfter = matchPosition;  // as the last match left it, when put whole
 
+    // The sink's put area while it is open: the next byte handed on goes to areaNext; the
+    // sink's held byte is out[delivered - 1] meanwhile.
+    const bool areaOffered = packed != nullptr && packed->offersArea;
+    std::uint8_t* areaBegin = nullptr;
+    std::uint8_t* areaNext = nullptr;
+    std::uint8_t* areaEnd = nullptr;
+    std::int32_t* areaCount = nullptr;
+    // With every symbol put delivered, the last of them held by the sink.
+    auto openArea = [&]() {
+        if (!areaOffered || delivered == 0 || packed->bitsHeld != 8) return;
+        const PackedBitSink::PutArea area = packed->openArea();
+        if (area.room <= 0) return;
+        areaBegin = areaNext = area.next;
+        areaEnd = area.next + area.room;
+        areaCount = area.count;
+    };
+    auto closeArea = [&](std::uint8_t held) {
+        if (areaBegin == nullptr) return;
+        packed->byteBuilt = held;
+        packed->closeArea(static_cast<std::int32_t>(areaNext - areaBegin));
+        areaBegin = areaNext = areaEnd = nullptr;
+    };
+
     // How many symbols from put on are quiet.
     auto quietSymbols = [&]() -> std::int32_t {
         std::int32_t quiet = wholeSymbols - (base + put);
@@ -152,6 +175,16 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     };
     auto deliver = [&]() {
         if (put == delivered) return;
+        if (areaBegin != nullptr) {
+            std::int32_t n = put - delivered;
+            if (n > areaEnd - areaNext) n = static_cast<std::int32_t>(areaEnd - areaNext);
+            std::memcpy(areaNext, out + delivered - 1, static_cast<std::size_t>(n));
+            areaNext += n;
+            *areaCount += n;
+            delivered += n;
+            if (put == delivered) return;
+            closeArea(out[delivered - 1]);  // the next byte does more than a store
+        }
         if (packed != nullptr) {
             packed->putBytes(out + delivered, put - delivered);
         } else {
@@ -159,6 +192,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                 sink.putBitsLsbFirst(out[i], 8);
         }
         delivered = put;
+        openArea();
     };
     // Puts the careful symbol at put, after the quiet ones before it: kGoOn, or decode's result
     // when the loop ends here.
@@ -167,18 +201,27 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         const std::uint32_t symbol = out[put];
         const std::int32_t left = total - produced;
         ++put;  // recorded even when it does not fit, as in the plain loop
-        delivered = put;
-        if (left >= 8) {
-            if (packed != nullptr) {
-                packed->putByte(symbol);
-            } else {
-                sink.putBitsLsbFirst(symbol, 8);
-            }
+        if (left >= 8 && areaNext != areaEnd) {
+            *areaNext++ = out[delivered - 1];
+            ++*areaCount;
+            delivered = put;
             produced += 8;
         } else {
-            if ((symbol >> left) != 0) return 0;
-            sink.putBitsLsbFirst(symbol, left);
-            produced += left;
+            closeArea(out[delivered - 1]);
+            delivered = put;
+            if (left >= 8) {
+                if (packed != nullptr) {
+                    packed->putByte(symbol);
+                } else {
+                    sink.putBitsLsbFirst(symbol, 8);
+                }
+                produced += 8;
+                openArea();
+            } else {
+                if ((symbol >> left) != 0) return 0;
+                sink.putBitsLsbFirst(symbol, left);
+                produced += left;
+            }
         }
         if (progress != nullptr) {
             if ((index & 256) != 0 && progress(static_cast<double>(produced) / total) == 0)
@@ -291,10 +334,14 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             continue;
         }
         // A block with a progress call after every symbol: each item decoded and its symbols
-        // put one by one, up to the block's end or the last whole symbol.
+        // put one by one, up to the block's end or the last whole symbol. A symbol goes into
+        // the put area while it has room, else through the sink.
         deliver();
         std::int32_t blockLeft = 256 - (index & 255);
         if (blockLeft > wholeSymbols - (base + put)) blockLeft = wholeSymbols - (base + put);
+        // In locals of this loop alone, which the calls cannot reach.
+        const ProgressFn call = progress;
+        const double totalBits = total;
         while (blockLeft > 0 && pos < decodeEnd) {
             if (!decodeItem(pos)) {
                 result = kHandOver;
@@ -302,17 +349,42 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             }
             const std::int32_t n = pos - put < blockLeft ? pos - put : blockLeft;
             blockLeft -= n;
-            // In locals of this loop alone, which the calls cannot reach.
             const std::uint8_t* symbol = out + put;
             const std::uint8_t* const end = symbol + n;
             std::int32_t bits = produced;
             while (symbol < end) {
-                packed->putByte(*symbol++);
-                bits += 8;
-                if (progress(static_cast<double>(bits) / total) == 0) {
-                    result = 0;
-                    break;
+                std::int32_t fit = static_cast<std::int32_t>(areaEnd - areaNext);
+                if (fit == 0) {
+                    const auto at = static_cast<std::int32_t>(symbol - out);
+                    delivered = at;
+                    closeArea(symbol[-1]);
+                    packed->putByte(*symbol++);
+                    delivered = at + 1;
+                    openArea();
+                    bits += 8;
+                    if (call(bits / totalBits) == 0) {
+                        result = 0;
+                        break;
+                    }
+                    continue;
                 }
+                if (fit > end - symbol) fit = static_cast<std::int32_t>(end - symbol);
+                const std::uint8_t* const stop = symbol + fit;
+                std::uint8_t* to = areaNext;
+                std::int32_t* const counter = areaCount;
+                std::int32_t count = *counter;
+                do {
+                    *to++ = symbol[-1];
+                    ++symbol;
+                    *counter = ++count;
+                    bits += 8;
+                    if (call(bits / totalBits) == 0) {
+                        result = 0;
+                        break;
+                    }
+                } while (symbol < stop);
+                areaNext = to;
+                if (result == 0) break;
             }
             const auto done = static_cast<std::int32_t>(symbol - (out + put));
             put += done;
@@ -334,6 +406,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     }
     const std::int64_t leaveAt = in.position(source.begin);
     deliver();
+    if (delivered > 0) closeArea(out[delivered - 1]);
 
     // The source stands on the bit where the loop left off, the decoder's fields on its state:
     // the window holds the symbols put, a match cut short is in progress.

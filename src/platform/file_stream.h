@@ -15,11 +15,28 @@ enum class TimedClose {
     kUntimed,      // closed; the stream has no handle that takes times: set them by path
 };
 
+// A stream may gather its bytes in a block of its own and show the block's free room, into
+// which a caller stores bytes directly: storing a byte at putNext and counting it with advance
+// is the same as a putByte that succeeds. The room ends before any byte whose putByte has more
+// to do (the one that fills the block and writes it out), so that such a byte, and with it a
+// failure, comes at the same putByte as without the room.
 class FileStream {
   public:
     virtual ~FileStream() = default;  // closes the stream when it is still open
 
-    virtual bool putByte(unsigned char byte) = 0;                    // fputc
+    // fputc: false when the byte, or the write that it completes, failed.
+    bool putByte(unsigned char byte) {
+        if (putNext_ != putEnd_) {
+            *putNext_++ = byte;
+            return true;
+        }
+        return putByteSlow(byte);
+    }
+    unsigned char* putNext() const { return putNext_; }
+    std::size_t putRoom() const { return static_cast<std::size_t>(putEnd_ - putNext_); }
+    // After n bytes (at most putRoom) were stored from putNext on.
+    void advance(std::size_t n) { putNext_ += n; }
+
     virtual std::size_t write(const void* data, std::size_t n) = 0;  // fwrite, bytes stored
     virtual std::size_t read(void* data, std::size_t n) = 0;         // fread, bytes read
     virtual int getByte() = 0;                                       // fgetc: 0..255, or -1
@@ -31,6 +48,13 @@ class FileStream {
     virtual TimedClose closeWithTimes(FileTime /*creation*/, FileTime /*lastWrite*/) {
         return close() ? TimedClose::kUntimed : TimedClose::kCloseFailed;
     }
+
+  protected:
+    // putByte when there is no room.
+    virtual bool putByteSlow(unsigned char byte) = 0;
+
+    unsigned char* putNext_ = nullptr;
+    unsigned char* putEnd_ = nullptr;
 };
 
 }  // namespace vl::os

@@ -9,7 +9,11 @@
 #include "install/file_sink.h"
 #include "install/file_table.h"
 #include "install_test_packages.h"
+#include "package/bit_source.h"
 #include "package/crc32.h"
+#include "package/lz_decoder.h"
+#include "tools/vlpack/parse.h"
+#include "tools/vlpack/stream_writer.h"
 
 namespace vl::testing {
 namespace {
@@ -23,7 +27,22 @@ struct SinkOutcome {
     int progressBytes, writeFailed, finished;
     std::int32_t fileIndex, remaining;
     std::uint32_t runningChecksum;
+    int decoded;
+    std::vector<std::string> progress;
 };
+
+enum class Put { kOneByOne, kRuns, kFastDecode, kPlainDecode };
+
+// What the progress function saw at each call: the bytes counted and whether a write failed.
+std::vector<std::string>& ProgressLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+int LoggedProgress(double) {
+    ProgressLog().push_back(std::to_string(State().progressBytes) + "/" +
+                            std::to_string(State().writeFailed));
+    return State().writeFailed == 0 ? 1 : 0;  // as the setup's stops after a failed write
+}
 
 struct RunCase {
     const char* name;
@@ -35,7 +54,7 @@ struct RunCase {
 class SinkRuns : public FileSinkRunsTest {
   protected:
     // Fills the table for files under folder and puts the bytes one by one, or in the runs.
-    SinkOutcome run(const RunCase& c, const std::string& folder, bool inRuns) {
+    SinkOutcome run(const RunCase& c, const std::string& folder, Put put) {
         const std::vector<std::string>& files = c.contents;
         FileTable& table = TheFileTable();
         table.resize(static_cast<std::int32_t>(files.size()));
@@ -66,7 +85,19 @@ class SinkRuns : public FileSinkRunsTest {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(all.data());
             const auto size = static_cast<std::int32_t>(all.size());
             std::int32_t at = 0;
-            if (inRuns) {
+            ProgressLog().clear();
+            if (put == Put::kFastDecode || put == Put::kPlainDecode) {
+                const std::vector<pack::Item> items =
+                    pack::Parse(bytes, size, pack::PackMode::kFast, {});
+                const std::vector<std::uint8_t> stream =
+                    pack::WriteStream(items, static_cast<std::uint32_t>(size));
+                MemoryBitSource source(stream.data(), stream.data() + stream.size());
+                LzDecoder decoder(8, 13);
+                out.decoded = put == Put::kFastDecode
+                                  ? decoder.decode(source, sink, LoggedProgress)
+                                  : decoder.decodePlain(source, sink, LoggedProgress);
+                out.progress = ProgressLog();
+            } else if (put == Put::kRuns) {
                 for (std::int32_t n : c.runs) {
                     sink.putBytes(bytes + at, n);
                     at += n;
@@ -105,8 +136,8 @@ class FileSinkRunsCaseTest : public SinkRuns, public ::testing::WithParamInterfa
 
 TEST_P(FileSinkRunsCaseTest, EndAsTheSameBytesOneByOne) {
     const RunCase& c = GetParam();
-    const SinkOutcome single = run(c, "C:\\One", false);
-    const SinkOutcome runs = run(c, "C:\\Runs", true);
+    const SinkOutcome single = run(c, "C:\\One", Put::kOneByOne);
+    const SinkOutcome runs = run(c, "C:\\Runs", Put::kRuns);
     EXPECT_EQ(Differences(single.disk, runs.disk), std::vector<std::string>{});
     EXPECT_EQ(single.logged, runs.logged);
     EXPECT_EQ(single.messages, runs.messages);
@@ -118,6 +149,38 @@ TEST_P(FileSinkRunsCaseTest, EndAsTheSameBytesOneByOne) {
     EXPECT_EQ(single.runningChecksum, runs.runningChecksum);
     // The cases mean something: a failure is announced in each.
     EXPECT_FALSE(single.messages.empty());
+}
+
+// The decoder's fast loop hands the sink most bytes through the stream's room, the plain loop
+// byte by byte: the files, the counts at every progress call and the place of a failed write
+// (inside a block of progress calls, or in a quiet one) are the same.
+TEST_F(SinkRuns, DecodedFilesEndAsThroughThePlainLoop) {
+    const std::vector<std::string> files = {Text(3000, 1), Text(1, 2), Text(900, 3),
+                                            Text(20000, 4)};
+    for (int failingWrite : {0, 1, 100, 400, 2900, 3000, 3001, 3200, 8000, 23000}) {
+        SCOPED_TRACE(failingWrite);
+        const RunCase c{"decoded", files, {}, failingWrite};
+        const SinkOutcome plain = run(c, "C:\\Plain", Put::kPlainDecode);
+        const SinkOutcome fast = run(c, "C:\\Fast", Put::kFastDecode);
+        EXPECT_EQ(Differences(plain.disk, fast.disk), std::vector<std::string>{});
+        EXPECT_EQ(plain.logged, fast.logged);
+        EXPECT_EQ(plain.messages, fast.messages);
+        EXPECT_EQ(plain.progress, fast.progress);
+        EXPECT_EQ(plain.progressBytes, fast.progressBytes);
+        EXPECT_EQ(plain.writeFailed, fast.writeFailed);
+        EXPECT_EQ(plain.decoded, fast.decoded);
+        EXPECT_EQ(plain.finished, fast.finished);
+        EXPECT_EQ(plain.fileIndex, fast.fileIndex);
+        EXPECT_EQ(plain.remaining, fast.remaining);
+        EXPECT_EQ(plain.runningChecksum, fast.runningChecksum);
+        // Without a failed write the decode runs to the end, where the last file's checksum
+        // fails; a failed write stops it at the next call.
+        if (failingWrite == 0) {
+            EXPECT_GT(plain.progress.size(), 10000u);
+        } else {
+            EXPECT_EQ(plain.progress.back().back(), '1');
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,6 +161,30 @@ TEST_F(DecodeEquivalenceTest, ALastPartialSymbolDecodesAlike) {
     EXPECT_LT(fits, 70);
 }
 
+// A put area whose room ends at every block's last byte, or at every other byte: the bytes handed
+// on, their count at each progress call and the stops are the plain loop's, on writer streams and
+// on a stream longer than the output buffer.
+TEST_F(DecodeEquivalenceTest, APutAreaTakesTheSameBytes) {
+    std::vector<std::uint8_t> expected;
+    const std::vector<std::uint8_t> longer =
+        SyntheticStream(8, 2 * (8192 + LzDecoder::kOutputRun) + 321, expected);
+    const std::vector<Bytes> streams = {StreamOf(SampleText(20000, 1), pack::PackMode::kBest),
+                                        StreamOf(SampleExecutable(20000), pack::PackMode::kFast),
+                                        longer};
+    for (const Bytes& stream : streams) {
+        for (std::int32_t block : {2, 7, 300, 65536}) {
+            SCOPED_TRACE(block);
+            const int opened = RunWithArea(stream, block);
+            if (block > 2) {
+                EXPECT_GT(opened, 0);
+            }
+            RunWithArea(stream, block, false);
+            for (int stopAt : {1, 256, 3000})
+                RunWithArea(stream, block, true, stopAt);
+        }
+    }
+}
+
 // A sink without the packing rule gets every bit through putBitsLsbFirst from both loops.
 TEST_F(DecodeEquivalenceTest, AnyBitSinkSeesTheSameBits) {
     class BitLog final : public BitSink {

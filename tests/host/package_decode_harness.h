@@ -69,11 +69,75 @@ inline std::string Differences(const DecodeOutcome& a, const DecodeOutcome& b) {
     return out;
 }
 
+// A RecordingSink that offers a put area as a file sink does: its room ends before every
+// block-th byte handed on, which takes flushByte. The bytes handed on through the area are
+// recorded when the area is closed, and before each progress call, where they must all be in
+// the area already and counted.
+class AreaRecordingSink final : public PackedBitSink {
+  public:
+    AreaRecordingSink(std::vector<std::string>* events, std::int32_t block)
+        : events_(events), block_(block), area_(1 << 20) {
+        offersArea = true;
+    }
+    void flushByte() override {
+        if (bitsHeld == 0) return;
+        EXPECT_EQ(areaStart_, nullptr) << "flushByte while the area is open";
+        record(static_cast<std::uint8_t>(byteBuilt));
+        ++handedOn_;
+        byteBuilt = 0;
+        bitsHeld = 0;
+    }
+    PutArea openArea() override {
+        EXPECT_EQ(bitsHeld, 8);
+        EXPECT_EQ(areaStart_, nullptr) << "an area opened twice";
+        // The bytes up to the one before the next multiple of block.
+        const std::int32_t room = block_ - 1 - handedOn_ % block_;
+        if (room <= 0 || areaUsed_ + room > static_cast<std::int32_t>(area_.size())) return {};
+        areaStart_ = area_.data() + areaUsed_;
+        taken_ = 0;
+        ++opened;
+        return {areaStart_, room, &handedOn_};
+    }
+    void closeArea(std::int32_t used) override {
+        EXPECT_NE(areaStart_, nullptr);
+        catchUp();
+        EXPECT_EQ(used, taken_);
+        areaUsed_ += used;
+        areaStart_ = nullptr;
+    }
+    // Records the bytes counted but not yet recorded, from the area.
+    void catchUp() {
+        while (static_cast<std::int32_t>(bytes.size()) < handedOn_) {
+            if (areaStart_ == nullptr) {
+                ADD_FAILURE() << "bytes counted outside an area";
+                return;
+            }
+            record(areaStart_[taken_++]);
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    int opened = 0;
+
+  private:
+    void record(std::uint8_t byte) {
+        bytes.push_back(byte);
+        events_->push_back("b" + std::to_string(byte));
+    }
+    std::vector<std::string>* events_;
+    std::int32_t block_;
+    std::vector<std::uint8_t> area_;
+    std::int32_t areaUsed_ = 0;
+    std::uint8_t* areaStart_ = nullptr;
+    std::int32_t taken_ = 0;
+    std::int32_t handedOn_ = 0;
+};
+
 // The progress function of the harness: records each call, and stops at the call given.
 struct ProgressScript {
     std::vector<std::string>* events = nullptr;
     int calls = 0;
     int stopAtCall = 0;  // 0: never
+    AreaRecordingSink* areaSink = nullptr;
 };
 inline ProgressScript*& CurrentScript() {
     static ProgressScript* script = nullptr;
@@ -81,6 +145,7 @@ inline ProgressScript*& CurrentScript() {
 }
 inline int ScriptedProgress(double fraction) {
     ProgressScript& script = *CurrentScript();
+    if (script.areaSink != nullptr) script.areaSink->catchUp();
     ++script.calls;
     char text[40];
     std::snprintf(text, sizeof text, "p%.17g", fraction);
@@ -129,19 +194,25 @@ inline std::vector<std::uint8_t> SyntheticStream(unsigned seed, std::size_t symb
 enum class Loop { kPlain, kFast };
 
 // With progress false the decoder gets no progress function; stopAtCall stops at that call.
+// With an areaBlock the sink is an AreaRecordingSink of that block.
 inline DecodeOutcome RunDecoder(const std::vector<std::uint8_t>& stream, Loop loop,
-                                bool progress = true, int stopAtCall = 0) {
+                                bool progress = true, int stopAtCall = 0,
+                                std::int32_t areaBlock = 0, int* areasOpened = nullptr) {
     DecodeOutcome out;
     ProgressScript script{&out.events, 0, stopAtCall};
     CurrentScript() = &script;
     MemoryBitSource source(stream.data(), stream.data() + stream.size());
     LzDecoder decoder(8, 13);
-    RecordingSink sink(&out.events);
+    RecordingSink plainSink(&out.events);
+    AreaRecordingSink areaSink(&out.events, areaBlock > 0 ? areaBlock : 1);
+    PackedBitSink& sink = areaBlock > 0 ? static_cast<PackedBitSink&>(areaSink) : plainSink;
+    if (areaBlock > 0) script.areaSink = &areaSink;
     ProgressFn fn = progress ? ScriptedProgress : nullptr;
     out.result = loop == Loop::kFast ? decoder.decode(source, sink, fn)
                                      : decoder.decodePlain(source, sink, fn);
     sink.flushByte();
-    out.bytes = sink.bytes;
+    out.bytes = areaBlock > 0 ? areaSink.bytes : plainSink.bytes;
+    if (areasOpened != nullptr) *areasOpened = areaSink.opened;
     out.bitPosition = source.bitPosition();
     out.bitCounter = source.bitCounter;
     out.filled = decoder.filled;
@@ -175,6 +246,19 @@ inline DecodeOutcome RunBothLoops(const std::vector<std::uint8_t>& stream, bool 
             << Differences(plainPadded, fastPadded);
     }
     return plain;
+}
+
+// The fast loop into a sink with a put area whose room ends every block bytes, against the
+// plain loop into one without; gives how many areas the fast loop opened.
+inline int RunWithArea(const std::vector<std::uint8_t>& stream, std::int32_t block,
+                       bool progress = true, int stopAtCall = 0) {
+    const DecodeOutcome plain = RunDecoder(stream, Loop::kPlain, progress, stopAtCall);
+    int opened = 0;
+    const DecodeOutcome fast =
+        RunDecoder(stream, Loop::kFast, progress, stopAtCall, block, &opened);
+    EXPECT_TRUE(fast == plain) << "the fast loop into a put area differs (plain/fast): "
+                               << Differences(plain, fast);
+    return opened;
 }
 
 }  // namespace vl::testing

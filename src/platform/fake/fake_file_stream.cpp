@@ -12,14 +12,34 @@ FakeFiles::Stream::Stream(FakeFiles& owner, std::FILE* file, std::string path, s
       host_(std::move(host)),
       writing_(writing) {
     owner_.openStreams_.insert(this);
+    putNext_ = putEnd_ = gathered_;
+    if (writing_) writeGathered();
 }
 
-bool FakeFiles::Stream::putByte(unsigned char byte) {
-    if (file_ == nullptr || owner_.injected("putByte", path_.c_str())) return false;
-    return std::fputc(byte, file_) != EOF;
+void FakeFiles::Stream::writeGathered() {
+    const unsigned char* const end = putNext_;
+    putNext_ = putEnd_ = gathered_;
+    for (const unsigned char* p = gathered_; p < end; ++p) {
+        // The plan has promised that these calls succeed.
+        owner_.injected("putByte", path_.c_str());
+        std::fputc(*p, file_);
+    }
+    if (file_ != nullptr && writing_)
+        putEnd_ = gathered_ + owner_.faults_.successesAhead("putByte", kRoom);
+}
+
+bool FakeFiles::Stream::putByteSlow(unsigned char byte) {
+    if (file_ == nullptr) return false;
+    writeGathered();
+    if (putNext_ != putEnd_) return putByte(byte);  // a byte that the plan lets succeed
+    const bool stored =
+        !owner_.injected("putByte", path_.c_str()) && std::fputc(byte, file_) != EOF;
+    writeGathered();
+    return stored;
 }
 
 std::size_t FakeFiles::Stream::write(const void* data, std::size_t n) {
+    if (file_ != nullptr) writeGathered();
     if (file_ == nullptr || owner_.injected("write", path_.c_str())) return 0;
     return std::fwrite(data, 1, n, file_);
 }
@@ -36,6 +56,8 @@ int FakeFiles::Stream::getByte() {
 
 bool FakeFiles::Stream::close() {
     if (file_ == nullptr) return true;
+    writeGathered();
+    putEnd_ = putNext_;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     owner_.openStreams_.erase(this);

@@ -1,5 +1,10 @@
 // A stream of the buffered file library over a host file of the sandbox, with injected
 // failures. Its file system knows every stream still open, for the library's close-all.
+//
+// A stream opened for writing shows room for a few bytes at a time, as the real one shows its
+// block's, so that the callers' direct path is used under test. The room never reaches a putByte
+// that the fault plan fails; the bytes stored into it count as the putByte calls that they stand
+// for when the stream writes them on, before any other operation of the stream.
 #pragma once
 
 #include <cstdio>
@@ -16,7 +21,6 @@ class FakeFiles::Stream final : public FileStream {
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    bool putByte(unsigned char byte) override;
     std::size_t write(const void* data, std::size_t n) override;
     std::size_t read(void* data, std::size_t n) override;
     int getByte() override;
@@ -25,7 +29,15 @@ class FakeFiles::Stream final : public FileStream {
     // before it; they fail under the name of Files::setFileTimes.
     TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override;
 
+    // Small, so that tests cross the room's end often.
+    static constexpr int kRoom = 61;
+
   private:
+    bool putByteSlow(unsigned char byte) override;
+    // Writes the bytes of the room on, each as its putByte; then makes new room.
+    void writeGathered();
+
+    unsigned char gathered_[kRoom];
     FakeFiles& owner_;
     std::FILE* file_;
     std::string path_;

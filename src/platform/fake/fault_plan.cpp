@@ -33,6 +33,19 @@ int FaultPlan::callCount(const std::string& op) const {
     return found == calls_.end() ? 0 : static_cast<int>(found->second.size());
 }
 
+int FaultPlan::successesAhead(const std::string& op, int most) const {
+    auto found = rules_.find(op);
+    if (found == rules_.end()) return most;
+    const int made = callCount(op);
+    int ahead = most;
+    for (const Rule& rule : found->second) {
+        // The call numbered rule.nth fails, and with onwards every later one.
+        if (rule.nth > made && rule.nth - made - 1 < ahead) ahead = rule.nth - made - 1;
+        if (rule.onwards && rule.nth <= made) ahead = 0;
+    }
+    return ahead;
+}
+
 std::vector<std::string> FaultPlan::arguments(const std::string& op) const {
     auto found = calls_.find(op);
     return found == calls_.end() ? std::vector<std::string>{} : found->second;

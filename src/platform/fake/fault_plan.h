@@ -25,6 +25,8 @@ class FaultPlan {
     std::optional<std::uint32_t> next(const std::string& op, const std::string& argument = {});
 
     int callCount(const std::string& op) const;
+    // How many of the next calls of the operation succeed for sure (up to most).
+    int successesAhead(const std::string& op, int most) const;
     // The arguments of every call of the operation, in order.
     std::vector<std::string> arguments(const std::string& op) const;
     // Every call of the operations named, in the order made, as "op argument".

@@ -19,7 +19,6 @@ class StdioStream final : public FileStream {
     explicit StdioStream(std::FILE* file) : file_(file) {}
     ~StdioStream() override { close(); }
 
-    bool putByte(unsigned char byte) override { return std::fputc(byte, file_) != EOF; }
     std::size_t write(const void* data, std::size_t n) override {
         return std::fwrite(data, 1, n, file_);
     }
@@ -33,6 +32,8 @@ class StdioStream final : public FileStream {
     }
 
   private:
+    bool putByteSlow(unsigned char byte) override { return std::fputc(byte, file_) != EOF; }
+
     std::FILE* file_;
 };
 
@@ -116,6 +117,8 @@ class GatheringStream final : public FileStream {
         std::setvbuf(file_, nullptr, _IONBF, 0);
         if (next_ != nullptr) next_->previous_ = this;
         open_ = this;
+        putNext_ = block_;
+        putEnd_ = block_ + kBlockSize - 1;  // the byte that fills the block writes it out
     }
     ~GatheringStream() override { close(); }
 
@@ -125,21 +128,16 @@ class GatheringStream final : public FileStream {
             s->writeBlock();
     }
 
-    bool putByte(unsigned char byte) override {
-        if (file_ == nullptr) return false;
-        block_[held_++] = byte;
-        return held_ < kBlockSize || writeBlock();
-    }
     std::size_t write(const void* data, std::size_t n) override {
         if (file_ == nullptr) return 0;
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t done = 0; done < n;) {
-            std::size_t part = kBlockSize - held_;
+            std::size_t part = kBlockSize - held();
             if (part > n - done) part = n - done;
-            std::memcpy(block_ + held_, bytes + done, part);
-            held_ += part;
+            std::memcpy(putNext_, bytes + done, part);
+            putNext_ += part;
             done += part;
-            if (held_ == kBlockSize && !writeBlock()) return 0;
+            if (held() == kBlockSize && !writeBlock()) return 0;
         }
         return n;
     }
@@ -166,6 +164,7 @@ class GatheringStream final : public FileStream {
         const bool written = writeBlock();
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
+        putEnd_ = putNext_;  // no room: every putByte fails
         if (previous_ != nullptr)
             previous_->next_ = next_;
         else
@@ -178,10 +177,17 @@ class GatheringStream final : public FileStream {
     // Empties the block whether or not the write succeeds: bytes that could not be written are
     // lost, as those of a failed fputc.
     bool writeBlock() {
-        const std::size_t n = held_;
-        held_ = 0;
+        const std::size_t n = held();
+        putNext_ = block_;
         return n == 0 || std::fwrite(block_, 1, n, file_) == n;
     }
+    // The block's last byte, or a byte after close.
+    bool putByteSlow(unsigned char byte) override {
+        if (file_ == nullptr) return false;
+        *putNext_++ = byte;
+        return writeBlock();
+    }
+    std::size_t held() const { return static_cast<std::size_t>(putNext_ - block_); }
 
     // The open streams, so that an internal error's last act writes out their blocks as well.
     static inline GatheringStream* open_ = nullptr;
@@ -189,7 +195,6 @@ class GatheringStream final : public FileStream {
     std::FILE* file_;
     GatheringStream* next_;
     GatheringStream* previous_ = nullptr;
-    std::size_t held_ = 0;
     unsigned char block_[kBlockSize];
 };
 
