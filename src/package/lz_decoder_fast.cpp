@@ -80,6 +80,16 @@ std::int32_t LongestCode(const CodeTree& table) {
 
 constexpr int kGoOn = 2;
 
+// Where an item of a block of progress calls ended: the symbols decoded up to it, the input's
+// place after it, and the match fields as a stop right after its last symbol leaves them.
+struct ItemMark {
+    std::int32_t end;
+    std::int32_t count;
+    const std::uint8_t* next;
+    std::int32_t distance;
+    std::int32_t matchAfter;
+};
+
 }  // namespace
 
 int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progress, Run& state) {
@@ -249,31 +259,40 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     };
     // Decodes one item at pos; two literals in one look only when both end before pairEnd.
     // false, with the buffer standing on the item's first bit, when the plain loop must take it.
-    auto decodeItem = [&](std::int32_t pairEnd) VL_ALWAYS_INLINE -> bool {
+    // With marks, each item decoded (each literal of a pair) leaves its mark there.
+    auto decodeItem = [&](std::int32_t pairEnd, ItemMark** marks) VL_ALWAYS_INLINE -> bool {
         const std::uint8_t* const itemNext = in.next;
         const std::int32_t itemCount = in.count;
         if (itemNext > lastItemStart) return false;
         in.refill();
         const std::uint32_t entry = items[in.bits & (ItemLookup::kEntries - 1)];
+        auto markLiteral = [&](std::int32_t end, std::int32_t count) VL_ALWAYS_INLINE {
+            if (marks != nullptr) *(*marks)++ = {end, count, in.next, 0, matchPositionAfter};
+        };
         switch (ItemLookup::kind(entry)) {
             case ItemLookup::kOneLiteral:
                 in.consume(ItemLookup::totalLength(entry));
                 out[pos++] = ItemLookup::firstSymbol(entry);
+                markLiteral(pos, in.count);
                 return true;
             case ItemLookup::kTwoLiterals:
                 if (pos + 2 <= pairEnd) {
+                    markLiteral(pos + 1, in.count - ItemLookup::firstLength(entry));
                     in.consume(ItemLookup::totalLength(entry));
                     out[pos] = ItemLookup::firstSymbol(entry);
                     out[pos + 1] = ItemLookup::secondSymbol(entry);
                     pos += 2;
+                    markLiteral(pos, in.count);
                 } else {
                     in.consume(ItemLookup::firstLength(entry));
                     out[pos++] = ItemLookup::firstSymbol(entry);
+                    markLiteral(pos, in.count);
                 }
                 return true;
             case ItemLookup::kLongLiteral:
                 in.consume(1);
                 out[pos++] = static_cast<std::uint8_t>(DecodeFast(literalTable, in));
+                markLiteral(pos, in.count);
                 return true;
             case ItemLookup::kMatch:
                 break;
@@ -293,6 +312,8 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                 pos += length;
                 lastDistance = distance;
                 matchPositionAfter = base + pos - distance;
+                if (marks != nullptr)
+                    *(*marks)++ = {pos, in.count, in.next, distance, matchPositionAfter};
                 return true;
             }
         }
@@ -317,7 +338,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             // The items of the quiet symbols; settling puts them.
             const std::int32_t zoneEnd = quiet < decodeEnd - pos ? pos + quiet : decodeEnd;
             do {
-                if (!decodeItem(zoneEnd)) {
+                if (!decodeItem(zoneEnd, nullptr)) {
                     result = kHandOver;
                     break;
                 }
@@ -327,25 +348,34 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         }
         if (progress == nullptr || (index & 256) == 0 || packed == nullptr) {
             // The last, partial symbol's item.
-            if (!decodeItem(pos)) {
+            if (!decodeItem(pos, nullptr)) {
                 result = kHandOver;
                 break;
             }
             continue;
         }
-        // A block with a progress call after every symbol: each item decoded and its symbols
-        // put one by one, up to the block's end or the last whole symbol. A symbol goes into
-        // the put area while it has room, else through the sink.
+        // A block with a progress call after every symbol, up to its end or the last whole
+        // symbol: its items are decoded first, each marked where it ends, then its symbols put
+        // one by one, into the put area while it has room, else through the sink. A stop goes
+        // back to the mark of the item that the last symbol put came from.
         deliver();
         std::int32_t blockLeft = 256 - (index & 255);
         if (blockLeft > wholeSymbols - (base + put)) blockLeft = wholeSymbols - (base + put);
         // In locals of this loop alone, which the calls cannot reach.
         const ProgressFn call = progress;
         const double totalBits = total;
+        ItemMark marks[257];  // one per symbol, and the rest of a match
         while (blockLeft > 0 && pos < decodeEnd) {
-            if (!decodeItem(pos)) {
-                result = kHandOver;
-                break;
+            const std::int32_t target = blockLeft < decodeEnd - put ? put + blockLeft : decodeEnd;
+            // The rest of a match decoded before comes first, and ends where the input stands.
+            ItemMark* mark = marks;
+            if (pos > put) *mark++ = {pos, in.count, in.next, lastDistance, matchPositionAfter};
+            bool handOver = false;
+            while (pos < target) {
+                if (!decodeItem(target, &mark)) {
+                    handOver = true;
+                    break;
+                }
             }
             const std::int32_t n = pos - put < blockLeft ? pos - put : blockLeft;
             blockLeft -= n;
@@ -391,9 +421,21 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             delivered = put;
             produced = bits;
             index += result == 0 ? done - 1 : done;
-            if (result == 0) break;
-            if (produced >= total) {
-                result = 1;
+            if (result == 0 || produced >= total) {
+                // Nothing after the item of the last symbol put has been read.
+                const ItemMark* last = marks;
+                while (last->end < put)
+                    ++last;
+                pos = last->end;
+                in.next = last->next;
+                in.count = last->count;
+                lastDistance = last->distance;
+                matchPositionAfter = last->matchAfter;
+                if (result != 0) result = 1;
+                break;
+            }
+            if (handOver) {
+                result = kHandOver;
                 break;
             }
         }
