@@ -125,7 +125,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     const std::uint8_t* const lastItemStart = source.end - margin;
     const bool matchesReady = distances.lookupReady() && lengths.lookupReady();
 
-    ItemLookup::make(literals, itemLookup.data);
+    ItemLookup::make(literals, matchesReady ? &distances : nullptr, itemLookup.data);
     const std::uint32_t* const items = itemLookup.data;
     const FastTable literalTable(literals);
     const FastTable distanceTable(distances);
@@ -295,11 +295,18 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                 markLiteral(pos, in.count);
                 return true;
             case ItemLookup::kMatch:
+            case ItemLookup::kMatchDistance:
                 break;
         }
         if (matchesReady) {
-            in.consume(1);
-            const std::int32_t high = DecodeFast(distanceTable, in);
+            std::int32_t high;
+            if (ItemLookup::kind(entry) == ItemLookup::kMatchDistance) {
+                in.consume(ItemLookup::totalLength(entry));
+                high = ItemLookup::firstSymbol(entry);
+            } else {
+                in.consume(1);
+                high = DecodeFast(distanceTable, in);
+            }
             in.ensure(distanceLowBits);
             const auto low = static_cast<std::int32_t>(in.bits & lowMask);
             in.consume(distanceLowBits);
