@@ -1,6 +1,7 @@
 // What the decoder benchmarks decode into: a sink that does with each byte what the setup's sinks
-// do (store it, fold it into the file's checksum), and a progress function called as often as
-// the setup's.
+// do (store it, fold it into the file's checksum, count it), with a put area that ends where the
+// file sink's does at a block of its stream, and a progress function called as often as the
+// setup's.
 #pragma once
 
 #include <cstdint>

@@ -25,15 +25,20 @@ using ProgressFn = int (*)(double fraction);
 // progress function after every symbol whose index has bit 8 set, and stop once T bits are out.
 // Two loops run it. The plain loop follows those steps through the source's and the sink's
 // virtual operations. The fast loop serves a fresh decode from a MemoryBitSource with s = 8: it
-// reads the range through a bit buffer of the machine's word, takes the flag and short literal
-// codewords (often two literals) in one look and the other codewords through each table's
-// lookup, and decodes into a byte buffer behind the window's history, from which matches are
-// copied by words and the symbols that need no progress call between them reach the sink as
-// one run. Whenever an item could reach the end of the range, or would fail, it stands the
-// source and the decoder on that item's first bit and hands over to the plain loop, so that the
-// end of the input and every failure are met by the plain steps alone. Both give the same
-// results, consume the same bits and hand the sink the same bytes, with the same progress calls
-// in between.
+// reads the range through a bit buffer of the machine's word, takes the flag and a short
+// literal codeword (often two literals) or a short distance codeword in one look and the other
+// codewords through each table's lookup, and decodes into a byte buffer behind the window's
+// history, from which matches are copied by words. The symbols that need no progress call
+// between them reach the sink as one run; in a block of 256 symbols with a call after each,
+// the block's items are decoded first, each marked where it ends, and then its symbols put one
+// by one with their calls (a stop goes back to the mark of the last symbol's item). Where the
+// sink offers a put area (PackedBitSink::openArea), the bytes are stored straight into it and
+// counted there, one by one in a block of calls; the bytes at the ends of its room take the
+// sink's own path. Whenever an item could reach the end of the range, or would fail, the loop
+// stands the source and the decoder on that item's first bit and hands over to the plain loop,
+// so that the end of the input and every failure are met by the plain steps alone. Both give
+// the same results, consume the same bits and hand the sink the same bytes, with the same
+// progress calls in between, and the sink's count of bytes is the same at every call.
 class LzDecoder {
   public:
     // Symbols of s bits (1 to 16; the setup uses 8), a window of 2^w symbols (w from 7 to 24; the

@@ -11,7 +11,12 @@
 // call. The others are quiet and reach the sink as one run before the next careful symbol.
 // Items are decoded while their symbols are quiet, and one item more when the next symbol is
 // careful; so only the last item decoded can have symbols that are not put yet: the rest of a
-// match, which becomes the decoder's match in progress when the loop stops there.
+// match, which becomes the decoder's match in progress when the loop stops there. A block of
+// careful symbols is decoded ahead as a whole; its items' marks let a stop inside it go back
+// to the same place.
+//
+// While the sink's put area is open, the sink holds the byte out[delivered - 1], and handing on
+// the next bytes is a copy of out[delivered - 1 ...] into the area.
 #include <cstring>
 
 #include "package/item_lookup.h"
