@@ -172,9 +172,9 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         areaEnd = area.next + area.room;
         areaCount = area.count;
     };
-    auto closeArea = [&](std::uint8_t held) {
+    auto closeArea = [&]() {
         if (areaBegin == nullptr) return;
-        packed->byteBuilt = held;
+        packed->byteBuilt = out[delivered - 1];
         packed->closeArea(static_cast<std::int32_t>(areaNext - areaBegin));
         areaBegin = areaNext = areaEnd = nullptr;
     };
@@ -198,7 +198,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             *areaCount += n;
             delivered += n;
             if (put == delivered) return;
-            closeArea(out[delivered - 1]);  // the next byte does more than a store
+            closeArea();  // the next byte does more than a store
         }
         if (packed != nullptr) {
             packed->putBytes(out + delivered, put - delivered);
@@ -222,7 +222,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             delivered = put;
             produced += 8;
         } else {
-            closeArea(out[delivered - 1]);
+            closeArea();
             delivered = put;
             if (left >= 8) {
                 if (packed != nullptr) {
@@ -399,7 +399,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                 if (fit == 0) {
                     const auto at = static_cast<std::int32_t>(symbol - out);
                     delivered = at;
-                    closeArea(symbol[-1]);
+                    closeArea();
                     packed->putByte(*symbol++);
                     delivered = at + 1;
                     openArea();
@@ -460,7 +460,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     }
     const std::int64_t leaveAt = in.position(source.begin);
     deliver();
-    if (delivered > 0) closeArea(out[delivered - 1]);
+    closeArea();
 
     // The source stands on the bit where the loop left off, the decoder's fields on its state:
     // the window holds the symbols put, a match cut short is in progress.

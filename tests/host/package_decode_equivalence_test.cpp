@@ -142,13 +142,15 @@ TEST_F(DecodeEquivalenceTest, CodewordsLongerThanTheLookupDecodeAlike) {
 }
 
 // An output bit count that ends inside the last symbol: that symbol must fit the bits left,
-// whether it is a literal or a match's copy, and the rest of a match is never produced.
+// whether it is a literal or a match's copy, and the rest of a match is never produced. With
+// one symbol, the partial one is the first.
 TEST_F(DecodeEquivalenceTest, ALastPartialSymbolDecodesAlike) {
     std::vector<std::uint8_t> expected;
     const std::vector<std::uint8_t> whole = SyntheticStream(5, 3000, expected);
     int fits = 0;
     for (std::uint32_t cut = 1; cut <= 7; ++cut) {
-        for (std::uint32_t symbols = 2991; symbols <= 3000; ++symbols) {
+        for (std::uint32_t symbols :
+             {1u, 2991u, 2992u, 2993u, 2994u, 2995u, 2996u, 2997u, 2998u, 2999u, 3000u}) {
             std::vector<std::uint8_t> stream = whole;
             const std::uint32_t total = symbols * 8 - cut;
             for (int i = 0; i < 4; ++i)
@@ -158,7 +160,7 @@ TEST_F(DecodeEquivalenceTest, ALastPartialSymbolDecodesAlike) {
         }
     }
     EXPECT_GT(fits, 0);  // some of the cut symbols fit, so both ends are seen
-    EXPECT_LT(fits, 70);
+    EXPECT_LT(fits, 77);
 }
 
 // A put area whose room ends at every block's last byte, or at every other byte: the bytes handed
