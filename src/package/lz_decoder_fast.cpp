@@ -358,7 +358,8 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             if (result == kHandOver) break;
             continue;
         }
-        if (progress == nullptr || (index & 256) == 0 || packed == nullptr) {
+        if (progress == nullptr || (index & 256) == 0 || packed == nullptr ||
+            base + put >= wholeSymbols) {
             // The last, partial symbol's item.
             if (!decodeItem(pos, nullptr)) {
                 result = kHandOver;
