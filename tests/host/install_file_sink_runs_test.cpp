@@ -31,6 +31,20 @@ struct SinkOutcome {
     std::vector<std::string> progress;
 };
 
+// What two ways of putting the same bytes must leave alike: the files, the log, the messages
+// and the sink's counts.
+void ExpectSameOutcome(const SinkOutcome& a, const SinkOutcome& b) {
+    EXPECT_EQ(Differences(a.disk, b.disk), std::vector<std::string>{});
+    EXPECT_EQ(a.logged, b.logged);
+    EXPECT_EQ(a.messages, b.messages);
+    EXPECT_EQ(a.progressBytes, b.progressBytes);
+    EXPECT_EQ(a.writeFailed, b.writeFailed);
+    EXPECT_EQ(a.finished, b.finished);
+    EXPECT_EQ(a.fileIndex, b.fileIndex);
+    EXPECT_EQ(a.remaining, b.remaining);
+    EXPECT_EQ(a.runningChecksum, b.runningChecksum);
+}
+
 enum class Put { kOneByOne, kRuns, kFastDecode, kPlainDecode };
 
 // What the progress function saw at each call: the bytes counted and whether a write failed.
@@ -138,15 +152,7 @@ TEST_P(FileSinkRunsCaseTest, EndAsTheSameBytesOneByOne) {
     const RunCase& c = GetParam();
     const SinkOutcome single = run(c, "C:\\One", Put::kOneByOne);
     const SinkOutcome runs = run(c, "C:\\Runs", Put::kRuns);
-    EXPECT_EQ(Differences(single.disk, runs.disk), std::vector<std::string>{});
-    EXPECT_EQ(single.logged, runs.logged);
-    EXPECT_EQ(single.messages, runs.messages);
-    EXPECT_EQ(single.progressBytes, runs.progressBytes);
-    EXPECT_EQ(single.writeFailed, runs.writeFailed);
-    EXPECT_EQ(single.finished, runs.finished);
-    EXPECT_EQ(single.fileIndex, runs.fileIndex);
-    EXPECT_EQ(single.remaining, runs.remaining);
-    EXPECT_EQ(single.runningChecksum, runs.runningChecksum);
+    ExpectSameOutcome(single, runs);
     // The cases mean something: a failure is announced in each.
     EXPECT_FALSE(single.messages.empty());
 }
@@ -162,17 +168,9 @@ TEST_F(SinkRuns, DecodedFilesEndAsThroughThePlainLoop) {
         const RunCase c{"decoded", files, {}, failingWrite};
         const SinkOutcome plain = run(c, "C:\\Plain", Put::kPlainDecode);
         const SinkOutcome fast = run(c, "C:\\Fast", Put::kFastDecode);
-        EXPECT_EQ(Differences(plain.disk, fast.disk), std::vector<std::string>{});
-        EXPECT_EQ(plain.logged, fast.logged);
-        EXPECT_EQ(plain.messages, fast.messages);
+        ExpectSameOutcome(plain, fast);
         EXPECT_EQ(plain.progress, fast.progress);
-        EXPECT_EQ(plain.progressBytes, fast.progressBytes);
-        EXPECT_EQ(plain.writeFailed, fast.writeFailed);
         EXPECT_EQ(plain.decoded, fast.decoded);
-        EXPECT_EQ(plain.finished, fast.finished);
-        EXPECT_EQ(plain.fileIndex, fast.fileIndex);
-        EXPECT_EQ(plain.remaining, fast.remaining);
-        EXPECT_EQ(plain.runningChecksum, fast.runningChecksum);
         // Without a failed write the decode runs to the end, where the last file's checksum
         // fails; a failed write stops it at the next call.
         if (failingWrite == 0) {
