@@ -31,6 +31,14 @@ std::uint32_t BigEndianWord(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
+// What the twelve bytes after a round's first four add to the state at its end.
+std::uint32_t LaterBytes(const std::uint32_t* t, const std::uint8_t* p) {
+    return t[11 * kTableSize + p[4]] ^ t[10 * kTableSize + p[5]] ^ t[9 * kTableSize + p[6]] ^
+           t[8 * kTableSize + p[7]] ^ t[7 * kTableSize + p[8]] ^ t[6 * kTableSize + p[9]] ^
+           t[5 * kTableSize + p[10]] ^ t[4 * kTableSize + p[11]] ^ t[3 * kTableSize + p[12]] ^
+           t[2 * kTableSize + p[13]] ^ t[1 * kTableSize + p[14]] ^ t[p[15]];
+}
+
 }  // namespace
 
 void Crc32::ensureTable() {
@@ -55,20 +63,28 @@ const std::uint32_t* Crc32::table() {
     return reinterpret_cast<const std::uint32_t*>(table.data);
 }
 
-// Eight bytes a round: the state meets the first four, whose contributions pass through seven
-// to four more bytes; the last four pass through three to none.
+// Sixteen bytes a round. Only the first four meet the state; the other twelve are looked up
+// apart from it, a round ahead, so that the state's own path through a round is the four
+// lookups of one word and a few XORs.
 std::uint32_t Crc32::updateRange(std::uint32_t state, const void* data, std::int32_t count) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     const GrowArray<std::uint32_t>& sliced = SlicedTable();
-    if (sliced.count == kSlices * kTableSize) {
+    if (sliced.count == kSlices * kTableSize && count >= 16) {
         const std::uint32_t* t = sliced.data;
-        for (; count >= 8; count -= 8, p += 8) {
+        const std::uint8_t* const lastRound = p + (count & ~15) - 16;
+        count &= 15;
+        std::uint32_t later = LaterBytes(t, p);
+        for (;;) {
             const std::uint32_t a = state ^ BigEndianWord(p);
-            state = t[7 * kTableSize + (a >> 24)] ^ t[6 * kTableSize + ((a >> 16) & 0xFF)] ^
-                    t[5 * kTableSize + ((a >> 8) & 0xFF)] ^ t[4 * kTableSize + (a & 0xFF)] ^
-                    t[3 * kTableSize + p[4]] ^ t[2 * kTableSize + p[5]] ^ t[1 * kTableSize + p[6]] ^
-                    t[p[7]];
+            const std::uint32_t first =
+                t[15 * kTableSize + (a >> 24)] ^ t[14 * kTableSize + ((a >> 16) & 0xFF)] ^
+                t[13 * kTableSize + ((a >> 8) & 0xFF)] ^ t[12 * kTableSize + (a & 0xFF)];
+            state = first ^ later;
+            if (p == lastRound) break;
+            p += 16;
+            later = LaterBytes(t, p);
         }
+        p += 16;
     }
     if (count <= 0) return state;
     const std::uint32_t* t = table();

@@ -15,9 +15,9 @@ class Crc32 {
   public:
     static constexpr std::uint32_t kPolynomial = 0x04C11DB7u;
     static constexpr std::uint32_t kInitial = 0xFFFFFFFFu;
-    // Slices of the table for a range folded eight bytes at a time: slice k gives what a byte
+    // Slices of the table for a range folded sixteen bytes at a time: slice k gives what a byte
     // followed by k zero bytes adds to the state. Slice 0 is the table itself.
-    static constexpr std::int32_t kSlices = 8;
+    static constexpr std::int32_t kSlices = 16;
 
     // Builds the process-wide lookup table and its slices the first time; later calls change
     // nothing.

@@ -42,7 +42,7 @@ TEST_F(Crc32Test, RunningUseEqualsTheWholeRange) {
     EXPECT_EQ(~state, Of(text));
 }
 
-// The range fold takes eight bytes a round and the rest one by one: every length and offset
+// The range fold takes sixteen bytes a round and the rest one by one: every length and offset
 // around those rounds gives the state of the byte-by-byte fold.
 TEST_F(Crc32Test, RangesFoldAsByteByByte) {
     std::string bytes;
@@ -50,7 +50,7 @@ TEST_F(Crc32Test, RangesFoldAsByteByByte) {
         bytes += static_cast<char>(i * 37 + 11);
     Crc32::ensureTable();
     for (std::int32_t offset = 0; offset < 8; ++offset) {
-        for (std::int32_t count = 0; count <= 40; ++count) {
+        for (std::int32_t count = 0; count <= 56; ++count) {
             std::uint32_t expected = 0x12345678u;
             for (std::int32_t i = 0; i < count; ++i)
                 expected = Crc32::update(expected, static_cast<std::uint8_t>(bytes[offset + i]));
