@@ -29,9 +29,11 @@ using ProgressFn = int (*)(double fraction);
 // literal codeword (often two literals) or a short distance codeword in one look and the other
 // codewords through each table's lookup, and decodes into a byte buffer behind the window's
 // history, from which matches are copied by words. The symbols that need no progress call
-// between them reach the sink as one run; in a block of 256 symbols with a call after each,
-// the block's items are decoded first, each marked where it ends, and then its symbols put one
-// by one with their calls (a stop goes back to the mark of the last symbol's item). Where the
+// between them reach the sink as one run. With a progress function and a sink that packs
+// bytes, the items of a whole zone (up to the end of the byte buffer or the last whole symbol)
+// are decoded first, and then its symbols put: a run where no call is due, one by one with
+// their calls in a block of 256 (a stop decodes the zone again from its start up to the last
+// symbol's item, so that the source stands where the plain loop's would). Where the
 // sink offers a put area (PackedBitSink::openArea), the bytes are stored straight into it and
 // counted there, one by one in a block of calls; the bytes at the ends of its room take the
 // sink's own path. Whenever an item could reach the end of the range, or would fail, the loop

@@ -11,9 +11,10 @@
 // call. The others are quiet and reach the sink as one run before the next careful symbol.
 // Items are decoded while their symbols are quiet, and one item more when the next symbol is
 // careful; so only the last item decoded can have symbols that are not put yet: the rest of a
-// match, which becomes the decoder's match in progress when the loop stops there. A block of
-// careful symbols is decoded ahead as a whole; its items' marks let a stop inside it go back
-// to the same place.
+// match, which becomes the decoder's match in progress when the loop stops there. With a
+// progress function and a packing sink, a whole zone of items is decoded ahead instead, quiet
+// and careful symbols alike; a stop inside it starts the zone again from its first item and
+// decodes up to the item of the last symbol put, which leaves the same state.
 //
 // While the sink's put area is open, the sink holds the byte out[delivered - 1], and handing on
 // the next bytes is a copy of out[delivered - 1 ...] into the area.
@@ -84,16 +85,6 @@ std::int32_t LongestCode(const CodeTree& table) {
 }
 
 constexpr int kGoOn = 2;
-
-// Where an item of a block of progress calls ended: the symbols decoded up to it, the input's
-// place after it, and the match fields as a stop right after its last symbol leaves them.
-struct ItemMark {
-    std::int32_t end;
-    std::int32_t count;
-    const std::uint8_t* next;
-    std::int32_t distance;
-    std::int32_t matchAfter;
-};
 
 }  // namespace
 
@@ -264,40 +255,31 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     };
     // Decodes one item at pos; two literals in one look only when both end before pairEnd.
     // false, with the buffer standing on the item's first bit, when the plain loop must take it.
-    // With marks, each item decoded (each literal of a pair) leaves its mark there.
-    auto decodeItem = [&](std::int32_t pairEnd, ItemMark** marks) VL_ALWAYS_INLINE -> bool {
+    auto decodeItem = [&](std::int32_t pairEnd) VL_ALWAYS_INLINE -> bool {
         const std::uint8_t* const itemNext = in.next;
         const std::int32_t itemCount = in.count;
         if (itemNext > lastItemStart) return false;
         in.refill();
         const std::uint32_t entry = items[in.bits & (ItemLookup::kEntries - 1)];
-        auto markLiteral = [&](std::int32_t end, std::int32_t count) VL_ALWAYS_INLINE {
-            if (marks != nullptr) *(*marks)++ = {end, count, in.next, 0, matchPositionAfter};
-        };
         switch (ItemLookup::kind(entry)) {
             case ItemLookup::kOneLiteral:
                 in.consume(ItemLookup::totalLength(entry));
                 out[pos++] = ItemLookup::firstSymbol(entry);
-                markLiteral(pos, in.count);
                 return true;
             case ItemLookup::kTwoLiterals:
                 if (pos + 2 <= pairEnd) {
-                    markLiteral(pos + 1, in.count - ItemLookup::firstLength(entry));
                     in.consume(ItemLookup::totalLength(entry));
                     out[pos] = ItemLookup::firstSymbol(entry);
                     out[pos + 1] = ItemLookup::secondSymbol(entry);
                     pos += 2;
-                    markLiteral(pos, in.count);
                 } else {
                     in.consume(ItemLookup::firstLength(entry));
                     out[pos++] = ItemLookup::firstSymbol(entry);
-                    markLiteral(pos, in.count);
                 }
                 return true;
             case ItemLookup::kLongLiteral:
                 in.consume(1);
                 out[pos++] = static_cast<std::uint8_t>(DecodeFast(literalTable, in));
-                markLiteral(pos, in.count);
                 return true;
             case ItemLookup::kMatch:
             case ItemLookup::kMatchDistance:
@@ -324,8 +306,6 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                 pos += length;
                 lastDistance = distance;
                 matchPositionAfter = base + pos - distance;
-                if (marks != nullptr)
-                    *(*marks)++ = {pos, in.count, in.next, distance, matchPositionAfter};
                 return true;
             }
         }
@@ -334,64 +314,40 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         return false;
     };
 
-    int result = kGoOn;
-    for (;;) {
-        result = settle();
-        if (result != kGoOn) break;
-        if (pos >= decodeEnd) {
-            // The history moves to the front; nothing waits to be put or delivered.
-            deliver();
-            std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
-            base += pos - size;
-            pos = put = delivered = size;
-        }
-        const std::int32_t quiet = quietSymbols();
-        if (quiet > 0) {
-            // The items of the quiet symbols; settling puts them.
-            const std::int32_t zoneEnd = quiet < decodeEnd - pos ? pos + quiet : decodeEnd;
-            do {
-                if (!decodeItem(zoneEnd, nullptr)) {
-                    result = kHandOver;
-                    break;
-                }
-            } while (pos < zoneEnd);
-            if (result == kHandOver) break;
-            continue;
-        }
-        if (progress == nullptr || (index & 256) == 0 || packed == nullptr ||
-            base + put >= wholeSymbols) {
-            // The last, partial symbol's item.
-            if (!decodeItem(pos, nullptr)) {
-                result = kHandOver;
-                break;
-            }
-            continue;
-        }
-        // A block with a progress call after every symbol, up to its end or the last whole
-        // symbol: its items are decoded first, each marked where it ends, then its symbols put
-        // one by one, into the put area while it has room, else through the sink. A stop goes
-        // back to the mark of the item that the last symbol put came from.
-        deliver();
-        std::int32_t blockLeft = 256 - (index & 255);
-        if (blockLeft > wholeSymbols - (base + put)) blockLeft = wholeSymbols - (base + put);
+    // With a progress function and a sink that packs bytes, a zone of items is decoded ahead of
+    // putting its symbols, up to the end of the buffer or the last whole symbol, whether a call
+    // is due after them or not. The symbols are put afterwards: a run at once where no call is
+    // due, else one by one with the calls, into the put area while it has room. A stop goes
+    // back to the zone's start and decodes its items again up to the one that the last symbol
+    // put came from.
+    const bool ahead = progress != nullptr && packed != nullptr;
+    struct ZoneStart {
+        WordBitBuffer::Word bits;
+        std::int32_t pos;
+        std::int32_t count;
+        const std::uint8_t* next;
+        std::int32_t distance;
+        std::int32_t matchAfter;
+    };
+    // Puts the symbols decoded up to limit: kGoOn, or decode's result when the loop ends here.
+    auto putAhead = [&](std::int32_t limit) -> int {
         // In locals of this loop alone, which the calls cannot reach.
         const ProgressFn call = progress;
         const double totalBits = total;
-        ItemMark marks[257];  // one per symbol, and the rest of a match
-        while (blockLeft > 0 && pos < decodeEnd) {
-            const std::int32_t target = blockLeft < decodeEnd - put ? put + blockLeft : decodeEnd;
-            // The rest of a match decoded before comes first, and ends where the input stands.
-            ItemMark* mark = marks;
-            if (pos > put) *mark++ = {pos, in.count, in.next, lastDistance, matchPositionAfter};
-            bool handOver = false;
-            while (pos < target) {
-                if (!decodeItem(target, &mark)) {
-                    handOver = true;
-                    break;
-                }
+        int result = kGoOn;
+        while (put < limit) {
+            std::int32_t quiet = quietSymbols();
+            if (quiet > 0) {
+                if (quiet > limit - put) quiet = limit - put;
+                put += quiet;
+                produced += 8 * quiet;
+                index += quiet;
+                if (produced >= total) return 1;
+                continue;
             }
-            const std::int32_t n = pos - put < blockLeft ? pos - put : blockLeft;
-            blockLeft -= n;
+            deliver();
+            std::int32_t n = 256 - (index & 255);
+            if (n > limit - put) n = limit - put;
             const std::uint8_t* symbol = out + put;
             const std::uint8_t* const end = symbol + n;
             std::int32_t bits = produced;
@@ -434,27 +390,82 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             delivered = put;
             produced = bits;
             index += result == 0 ? done - 1 : done;
-            if (result == 0 || produced >= total) {
+            if (result == 0) return 0;
+            if (produced >= total) return 1;
+        }
+        return kGoOn;
+    };
+
+    int result = kGoOn;
+    for (;;) {
+        if (ahead && base + put < wholeSymbols) {
+            if (put == pos && pos >= decodeEnd) {
+                // The history moves to the front; nothing waits to be put or delivered.
+                deliver();
+                std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
+                base += pos - size;
+                pos = put = delivered = size;
+            }
+            const ZoneStart zone{in.bits, pos, in.count, in.next, lastDistance, matchPositionAfter};
+            const std::int32_t zoneEnd =
+                wholeSymbols - base < decodeEnd ? wholeSymbols - base : decodeEnd;
+            bool handOver = false;
+            while (pos < zoneEnd) {
+                if (!decodeItem(zoneEnd)) {
+                    handOver = true;
+                    break;
+                }
+            }
+            result = putAhead(pos < wholeSymbols - base ? pos : wholeSymbols - base);
+            if (result == 0) {
                 // Nothing after the item of the last symbol put has been read.
-                const ItemMark* last = marks;
-                while (last->end < put)
-                    ++last;
-                pos = last->end;
-                in.next = last->next;
-                in.count = last->count;
-                lastDistance = last->distance;
-                matchPositionAfter = last->matchAfter;
-                if (result != 0) result = 1;
+                pos = zone.pos;
+                in.bits = zone.bits;
+                in.count = zone.count;
+                in.next = zone.next;
+                lastDistance = zone.distance;
+                matchPositionAfter = zone.matchAfter;
+                while (pos < put)
+                    decodeItem(put);
                 break;
             }
+            if (result != kGoOn) break;
             if (handOver) {
                 result = kHandOver;
                 break;
             }
+            continue;
         }
+        result = settle();
         if (result != kGoOn) break;
+        if (pos >= decodeEnd) {
+            // The history moves to the front; nothing waits to be put or delivered.
+            deliver();
+            std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
+            base += pos - size;
+            pos = put = delivered = size;
+        }
+        const std::int32_t quiet = quietSymbols();
+        if (quiet > 0) {
+            // The items of the quiet symbols; settling puts them.
+            const std::int32_t zoneEnd = quiet < decodeEnd - pos ? pos + quiet : decodeEnd;
+            do {
+                if (!decodeItem(zoneEnd)) {
+                    result = kHandOver;
+                    break;
+                }
+            } while (pos < zoneEnd);
+            if (result == kHandOver) break;
+            continue;
+        }
+        // The last, partial symbol's item.
+        if (!decodeItem(pos)) {
+            result = kHandOver;
+            break;
+        }
     }
-    // The items before a handed-over one are all quiet: putting them cannot end the loop.
+    // The symbols before a handed-over item are quiet, or (after a zone decoded ahead) put
+    // already but for a last, partial one.
     if (result == kHandOver) {
         const int settled = settle();
         if (settled != kGoOn) result = settled;

@@ -91,7 +91,7 @@ TEST_F(DecodeEquivalenceTest, StreamsLongerThanTheOutputBufferDecodeAlike) {
     EXPECT_EQ(out.result, 1);
     EXPECT_TRUE(out.bytes == expected);
     EXPECT_EQ(out.filled, 8192);
-    for (int stopAt : {60, 61, 5000})
+    for (int stopAt : {60, 61, 5000, 30000})
         RunBothLoops(stream, true, true, stopAt);
     const Bytes periodic = SamplePeriodic(longer, 8192, 9);
     const DecodeOutcome whole = RunBothLoops(StreamOf(periodic, pack::PackMode::kFast), false);
@@ -181,7 +181,7 @@ TEST_F(DecodeEquivalenceTest, APutAreaTakesTheSameBytes) {
                 EXPECT_GT(opened, 0);
             }
             RunWithArea(stream, block, false);
-            for (int stopAt : {1, 256, 3000})
+            for (int stopAt : {1, 256, 3000, 30000})
                 RunWithArea(stream, block, true, stopAt);
         }
     }
