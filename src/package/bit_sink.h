@@ -46,8 +46,9 @@ class PackedBitSink : public BitSink {
     // every byte. The caller keeps the held byte while the area is open, and stores it in
     // byteBuilt before closeArea. A sink ends the room before any byte whose hand-on has more
     // to do than storing, counting and checksumming (one that fills a block of its stream or
-    // is the last of a file, say): that byte takes putByte. Nothing else may use the sink
-    // while its area is open.
+    // is the last of a file, say): that byte takes putByte. The caller may store bytes in the
+    // room ahead of handing them on; the sink takes only those handed on. Nothing else may use
+    // the sink while its area is open.
     struct PutArea {
         std::uint8_t* next = nullptr;
         std::int32_t room = 0;  // bytes that may be handed on; 0 when the sink offers none now

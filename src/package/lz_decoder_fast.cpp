@@ -25,10 +25,13 @@
 #include "package/word_bit_buffer.h"
 
 // The item decode is written once and must not cost a call in any of the loops that use it.
+// The loop that makes the progress calls is kept apart from it.
 #if defined(__GNUC__)
 #define VL_ALWAYS_INLINE __attribute__((always_inline))
+#define VL_NEVER_INLINE __attribute__((noinline))
 #else
 #define VL_ALWAYS_INLINE
+#define VL_NEVER_INLINE
 #endif
 
 namespace vl {
@@ -85,6 +88,36 @@ std::int32_t LongestCode(const CodeTree& table) {
 }
 
 constexpr int kGoOn = 2;
+
+// Where PutWithCalls ended: after the symbol at symbol - 1, with bits put in all.
+struct CallRun {
+    const std::uint8_t* symbol;
+    std::int32_t bits;
+    bool stopped;  // by the progress call after the last symbol
+};
+
+// Hands on the symbols from symbol to stop through a put area, each with a progress call after
+// it: the area's bytes start at to, where the byte before symbol goes first (the sink's held
+// byte), and the sink's count is at counter. Apart from the loop that decodes, so that neither
+// takes the other's registers.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+CallRun
+PutWithCalls(const std::uint8_t* symbol, const std::uint8_t* const stop, std::uint8_t* to,
+             std::int32_t* const counter, std::int32_t bits, const ProgressFn call,
+             const double totalBits) {
+    // The bytes go into the room at once; each is handed on by its count.
+    std::memcpy(to, symbol - 1, static_cast<std::size_t>(stop - symbol));
+    std::int32_t count = *counter;
+    do {
+        ++symbol;
+        *counter = ++count;
+        bits += 8;
+        if (call(bits / totalBits) == 0) return {symbol, bits, true};
+    } while (symbol < stop);
+    return {symbol, bits, false};
+}
 
 }  // namespace
 
@@ -368,21 +401,12 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                     continue;
                 }
                 if (fit > end - symbol) fit = static_cast<std::int32_t>(end - symbol);
-                const std::uint8_t* const stop = symbol + fit;
-                std::uint8_t* to = areaNext;
-                std::int32_t* const counter = areaCount;
-                std::int32_t count = *counter;
-                do {
-                    *to++ = symbol[-1];
-                    ++symbol;
-                    *counter = ++count;
-                    bits += 8;
-                    if (call(bits / totalBits) == 0) {
-                        result = 0;
-                        break;
-                    }
-                } while (symbol < stop);
-                areaNext = to;
+                const CallRun run =
+                    PutWithCalls(symbol, symbol + fit, areaNext, areaCount, bits, call, totalBits);
+                areaNext += run.symbol - symbol;
+                symbol = run.symbol;
+                bits = run.bits;
+                if (run.stopped) result = 0;
                 if (result == 0) break;
             }
             const auto done = static_cast<std::int32_t>(symbol - (out + put));
