@@ -119,9 +119,15 @@ t_driver=$(find "$WINEPREFIX/drive_c/windows/system32" -maxdepth 1 -type f -inam
 
 bytes=$(awk -F'\t' '$1 == "file" && $2 != 400 { print $3 }' "$listing" |
     (cd "$files" && tr '\n' '\0' | xargs -0 stat -c %s) | awk '{ s += $1 } END { print s }')
-floor=$(wine "$build/install_floor.exe" "$(e2e_winpath "$listing")" "$(e2e_winpath "$files")" \
-    'C:\floor' 400 | tr -d '\r')
-floor_ms=$(awk '{ print $(NF-1) }' <<<"$floor")
+# The floor's best of three runs, each into a folder of its own: a single run on a shared
+# machine was now and then several times its usual time.
+floor_ms=
+for run in 1 2 3; do
+    floor=$(wine "$build/install_floor.exe" "$(e2e_winpath "$listing")" "$(e2e_winpath "$files")" \
+        "C:\\floor$run" 400 | tr -d '\r')
+    ms=$(awk '{ print $(NF-1) }' <<<"$floor")
+    if [ -z "$floor_ms" ] || [ "$(echo "$ms < $floor_ms" | bc -l)" = 1 ]; then floor_ms=$ms; fi
+done
 
 awk -v start="$start" -v folder="$t_folder" -v written="$t_files" -v saved="$t_log" \
     -v menu="$t_menu" -v links="$t_links" -v driver="$t_driver" -v closed="$closed" \
@@ -143,7 +149,7 @@ awk -v start="$start" -v folder="$t_folder" -v written="$t_files" -v saved="$t_l
         total = row("Start to the closing message", start, closed)
         printf "%-34s %9.1f MB/s\n", "extraction output", bytes / 1e6 / (x / 1000)
         printf "%-34s %9.1f MB/s\n", "output over the whole", bytes / 1e6 / (total / 1000)
-        printf "%-34s %9.0f ms\n", "floor (install_floor.exe)", floor
+        printf "%-34s %9.0f ms\n", "floor (install_floor.exe, best of 3)", floor
         printf "%-34s %9.1f x floor\n", "extraction", x / floor
         printf "%-34s %9.1f x floor\n", "Start to the closing message", total / floor
         printf "%-34s %9.1f MB (%.1f MB before Start)\n", "setup.exe peak anonymous memory",
