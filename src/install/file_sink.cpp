@@ -80,6 +80,9 @@ void FileSink::putBytes(const std::uint8_t* bytes, std::int32_t n) {
     bitsHeld = 8;
 }
 
+// The stream learns of the bytes stored in the area when it is closed: an internal error in
+// between (raised in a progress call's drain) writes the stream's block out only up to where
+// the area began, and the unfinished file loses the bytes after it as well.
 PackedBitSink::PutArea FileSink::openArea() {
     if (bitsHeld != 8 || !currentFile || failed) return {};
     // The held byte is owed to the open file: the file's last byte goes through flushByte.

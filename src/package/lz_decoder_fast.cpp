@@ -100,13 +100,10 @@ struct CallRun {
 // it: the area's bytes start at to, where the byte before symbol goes first (the sink's held
 // byte), and the sink's count is at counter. Apart from the loop that decodes, so that neither
 // takes the other's registers.
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-CallRun
-PutWithCalls(const std::uint8_t* symbol, const std::uint8_t* const stop, std::uint8_t* to,
-             std::int32_t* const counter, std::int32_t bits, const ProgressFn call,
-             const double totalBits) {
+VL_NEVER_INLINE CallRun PutWithCalls(const std::uint8_t* symbol, const std::uint8_t* const stop,
+                                     std::uint8_t* to, std::int32_t* const counter,
+                                     std::int32_t bits, const ProgressFn call,
+                                     const double totalBits) {
     // The bytes go into the room at once; each is handed on by its count.
     std::memcpy(to, symbol - 1, static_cast<std::size_t>(stop - symbol));
     std::int32_t count = *counter;
@@ -482,7 +479,8 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             if (result == kHandOver) break;
             continue;
         }
-        // The last, partial symbol's item.
+        // The last, partial symbol's item; without a sink that packs bytes, also each item of a
+        // block of progress calls.
         if (!decodeItem(pos)) {
             result = kHandOver;
             break;
