@@ -417,16 +417,18 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         return kGoOn;
     };
 
+    // Once every symbol decoded is put: the history moves to the front of the buffer.
+    auto slideHistory = [&]() {
+        deliver();
+        std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
+        base += pos - size;
+        pos = put = delivered = size;
+    };
+
     int result = kGoOn;
     for (;;) {
         if (ahead && base + put < wholeSymbols) {
-            if (put == pos && pos >= decodeEnd) {
-                // The history moves to the front; nothing waits to be put or delivered.
-                deliver();
-                std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
-                base += pos - size;
-                pos = put = delivered = size;
-            }
+            if (put == pos && pos >= decodeEnd) slideHistory();
             const ZoneStart zone{in.bits, pos, in.count, in.next, lastDistance, matchPositionAfter};
             const std::int32_t zoneEnd =
                 wholeSymbols - base < decodeEnd ? wholeSymbols - base : decodeEnd;
@@ -459,13 +461,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         }
         result = settle();
         if (result != kGoOn) break;
-        if (pos >= decodeEnd) {
-            // The history moves to the front; nothing waits to be put or delivered.
-            deliver();
-            std::memmove(out, out + pos - size, static_cast<std::size_t>(size));
-            base += pos - size;
-            pos = put = delivered = size;
-        }
+        if (pos >= decodeEnd) slideHistory();
         const std::int32_t quiet = quietSymbols();
         if (quiet > 0) {
             // The items of the quiet symbols; settling puts them.

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_file_stream.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace vl::os::fake {
@@ -20,8 +22,11 @@ void FakeFiles::Stream::writeGathered() {
     const unsigned char* const end = putNext_;
     putNext_ = putEnd_ = gathered_;
     for (const unsigned char* p = gathered_; p < end; ++p) {
-        // The plan has promised that these calls succeed.
-        owner_.injected("putByte", path_.c_str());
+        // The plan promised that these calls succeed; a fault added since would vanish.
+        if (owner_.injected("putByte", path_.c_str())) {
+            std::fprintf(stderr, "fake stream: a putByte fault came inside the room given\n");
+            std::abort();
+        }
         std::fputc(*p, file_);
     }
     if (file_ != nullptr && writing_)
