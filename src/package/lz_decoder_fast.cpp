@@ -47,7 +47,7 @@ struct FastTable {
 
 // A codeword through the table's lookup, then the tree for the bits beyond it. The caller has
 // made sure that the codeword lies within the range.
-inline std::int32_t DecodeFast(const FastTable& table, WordBitBuffer& in) {
+VL_ALWAYS_INLINE inline std::int32_t DecodeFast(const FastTable& table, WordBitBuffer& in) {
     in.ensure(CodeTree::kLookupBits);
     const std::uint32_t entry = table.lookup[in.bits & ((1u << CodeTree::kLookupBits) - 1)];
     in.consume(CodeTree::lookupLength(entry));
@@ -283,65 +283,84 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         }
         return kGoOn;
     };
-    // Decodes one item at pos; two literals in one look only when both end before pairEnd.
-    // false, with the buffer standing on the item's first bit, when the plain loop must take it.
-    auto decodeItem = [&](std::int32_t pairEnd) VL_ALWAYS_INLINE -> bool {
-        const std::uint8_t* const itemNext = in.next;
-        const std::int32_t itemCount = in.count;
-        if (itemNext > lastItemStart) return false;
-        in.refill();
-        const std::uint32_t entry = items[in.bits & (ItemLookup::kEntries - 1)];
-        switch (ItemLookup::kind(entry)) {
-            case ItemLookup::kOneLiteral:
-                in.consume(ItemLookup::totalLength(entry));
-                out[pos++] = ItemLookup::firstSymbol(entry);
-                return true;
-            case ItemLookup::kTwoLiterals:
-                if (pos + 2 <= pairEnd) {
-                    in.consume(ItemLookup::totalLength(entry));
-                    out[pos] = ItemLookup::firstSymbol(entry);
-                    out[pos + 1] = ItemLookup::secondSymbol(entry);
-                    pos += 2;
-                } else {
-                    in.consume(ItemLookup::firstLength(entry));
-                    out[pos++] = ItemLookup::firstSymbol(entry);
-                }
-                return true;
-            case ItemLookup::kLongLiteral:
-                in.consume(1);
-                out[pos++] = static_cast<std::uint8_t>(DecodeFast(literalTable, in));
-                return true;
-            case ItemLookup::kMatch:
-            case ItemLookup::kMatchDistance:
-                break;
+    // The rest of an item at o whose first look gave entry, other than one or two literals,
+    // from the buffer b refilled at the item's first bit. false, with b standing on that bit
+    // again, when the plain loop must take the item.
+    auto decodeRest = [&](std::uint32_t entry, WordBitBuffer& b, std::uint8_t*& o)
+                          VL_ALWAYS_INLINE -> bool {
+        if (ItemLookup::kind(entry) == ItemLookup::kLongLiteral) {
+            b.consume(1);
+            *o++ = static_cast<std::uint8_t>(DecodeFast(literalTable, b));
+            return true;
         }
         if (matchesReady) {
+            const WordBitBuffer itemStart = b;
             std::int32_t high;
             if (ItemLookup::kind(entry) == ItemLookup::kMatchDistance) {
-                in.consume(ItemLookup::totalLength(entry));
+                b.consume(ItemLookup::totalLength(entry));
                 high = ItemLookup::firstSymbol(entry);
             } else {
-                in.consume(1);
-                high = DecodeFast(distanceTable, in);
+                b.consume(1);
+                high = DecodeFast(distanceTable, b);
             }
-            in.ensure(distanceLowBits);
-            const auto low = static_cast<std::int32_t>(in.bits & lowMask);
-            in.consume(distanceLowBits);
-            const std::int32_t length = DecodeFast(lengthTable, in) + 1;
+            b.ensure(distanceLowBits);
+            const auto low = static_cast<std::int32_t>(b.bits & lowMask);
+            b.consume(distanceLowBits);
+            const std::int32_t length = DecodeFast(lengthTable, b) + 1;
             const std::int32_t distance = (high << distanceLowBits) + low + 1;
             // Reaching before the first symbol fails the stream: the plain loop reads the item
             // again and fails it.
-            if (distance <= base + pos) {
-                CopyMatch(out + pos, distance, length);
-                pos += length;
+            const auto at = static_cast<std::int32_t>(o - out);
+            if (distance <= base + at) {
+                CopyMatch(o, distance, length);
+                o += length;
                 lastDistance = distance;
-                matchPositionAfter = base + pos - distance;
+                matchPositionAfter = base + at + length - distance;
                 return true;
             }
+            b = itemStart;
         }
-        in.next = itemNext;
-        in.count = itemCount;
         return false;
+    };
+    // Decodes items from pos until it reaches end; two literals in one look only when both end
+    // before end. false, with the buffer standing on the item's first bit, when the plain loop
+    // must take an item. The buffer and the next symbol's place are held in locals meanwhile,
+    // which nothing else can reach, so that i686 code keeps them in registers.
+    auto decodeItems = [&](std::int32_t end) VL_ALWAYS_INLINE -> bool {
+        WordBitBuffer b = in;
+        std::uint8_t* o = out + pos;
+        std::uint8_t* const stop = out + end;
+        const std::uint32_t* const look = items;
+        bool done = true;
+        while (o < stop) {
+            if (b.next > lastItemStart) {
+                done = false;
+                break;
+            }
+            b.refill();
+            const std::uint32_t entry = look[b.bits & (ItemLookup::kEntries - 1)];
+            const ItemLookup::Kind kind = ItemLookup::kind(entry);
+            // One literal or two: both stored, whichever it is, so that the two need no branch
+            // of their own; a single literal's second store lands before stop, where the next
+            // item overwrites it.
+            if (kind - ItemLookup::kOneLiteral < 2u) {
+                if (o + 2 <= stop) {
+                    b.consume(ItemLookup::totalLength(entry));
+                    o[0] = ItemLookup::firstSymbol(entry);
+                    o[1] = ItemLookup::secondSymbol(entry);
+                    o += static_cast<std::int32_t>(kind);
+                } else {
+                    b.consume(ItemLookup::firstLength(entry));
+                    *o++ = ItemLookup::firstSymbol(entry);
+                }
+            } else if (!decodeRest(entry, b, o)) {
+                done = false;
+                break;
+            }
+        }
+        in = b;
+        pos = static_cast<std::int32_t>(o - out);
+        return done;
     };
 
     // With a progress function and a sink that packs bytes, a zone of items is decoded ahead of
@@ -433,12 +452,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
             const std::int32_t zoneEnd =
                 wholeSymbols - base < decodeEnd ? wholeSymbols - base : decodeEnd;
             bool handOver = false;
-            while (pos < zoneEnd) {
-                if (!decodeItem(zoneEnd)) {
-                    handOver = true;
-                    break;
-                }
-            }
+            if (!decodeItems(zoneEnd)) handOver = true;
             result = putAhead(pos < wholeSymbols - base ? pos : wholeSymbols - base);
             if (result == 0) {
                 // Nothing after the item of the last symbol put has been read.
@@ -448,8 +462,7 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
                 in.next = zone.next;
                 lastDistance = zone.distance;
                 matchPositionAfter = zone.matchAfter;
-                while (pos < put)
-                    decodeItem(put);
+                decodeItems(put);
                 break;
             }
             if (result != kGoOn) break;
@@ -466,18 +479,15 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
         if (quiet > 0) {
             // The items of the quiet symbols; settling puts them.
             const std::int32_t zoneEnd = quiet < decodeEnd - pos ? pos + quiet : decodeEnd;
-            do {
-                if (!decodeItem(zoneEnd)) {
-                    result = kHandOver;
-                    break;
-                }
-            } while (pos < zoneEnd);
-            if (result == kHandOver) break;
+            if (!decodeItems(zoneEnd)) {
+                result = kHandOver;
+                break;
+            }
             continue;
         }
         // The last, partial symbol's item; without a sink that packs bytes, also each item of a
         // block of progress calls.
-        if (!decodeItem(pos)) {
+        if (!decodeItems(pos + 1)) {
             result = kHandOver;
             break;
         }
