@@ -371,10 +371,8 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     // put came from.
     const bool ahead = progress != nullptr && packed != nullptr;
     struct ZoneStart {
-        WordBitBuffer::Word bits;
+        WordBitBuffer in;
         std::int32_t pos;
-        std::int32_t count;
-        const std::uint8_t* next;
         std::int32_t distance;
         std::int32_t matchAfter;
     };
@@ -448,18 +446,15 @@ int LzDecoder::runFast(MemoryBitSource& source, BitSink& sink, ProgressFn progre
     for (;;) {
         if (ahead && base + put < wholeSymbols) {
             if (put == pos && pos >= decodeEnd) slideHistory();
-            const ZoneStart zone{in.bits, pos, in.count, in.next, lastDistance, matchPositionAfter};
+            const ZoneStart zone{in, pos, lastDistance, matchPositionAfter};
             const std::int32_t zoneEnd =
                 wholeSymbols - base < decodeEnd ? wholeSymbols - base : decodeEnd;
-            bool handOver = false;
-            if (!decodeItems(zoneEnd)) handOver = true;
+            const bool handOver = !decodeItems(zoneEnd);
             result = putAhead(pos < wholeSymbols - base ? pos : wholeSymbols - base);
             if (result == 0) {
                 // Nothing after the item of the last symbol put has been read.
                 pos = zone.pos;
-                in.bits = zone.bits;
-                in.count = zone.count;
-                in.next = zone.next;
+                in = zone.in;
                 lastDistance = zone.distance;
                 matchPositionAfter = zone.matchAfter;
                 decodeItems(put);
