@@ -39,6 +39,7 @@ const char* SetupUsage() {
                   "Exit codes:\n"
                   "0   installed\n"
                   "3010   installed, a restart is needed\n"
+                  "1641   installed, the computer restarts\n"
                   "1602   left by the user\n"
                   "1603   the installation failed\n"
                   "1620   the setup file is corrupt\n"
@@ -50,8 +51,11 @@ const char* SetupUsage() {
 int TakeCommandLine(SetupArguments& out) {
     const bool good = ParseSetupArguments(SkipProgramName(os::programs().commandLine()), out);
     if (good && !out.usage) return kRunTheSetup;
-    if (!out.unattended || out.usage)
-        os::windows().messageBox(nullptr, SetupUsage(), State().caption, os::kMbOk);
+    // /S keeps every window away, whatever else the line asks for: a usage that cannot be
+    // shown refuses the line, so that a deployment neither waits for a box nor takes 0 for an
+    // installation.
+    if (out.unattended) return kExitBadCommandLine;
+    os::windows().messageBox(nullptr, SetupUsage(), State().caption, os::kMbOk);
     return good ? kExitInstalled : kExitBadCommandLine;
 }
 

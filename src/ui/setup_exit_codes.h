@@ -7,9 +7,12 @@ namespace vl {
 
 constexpr int kExitInstalled = 0;
 constexpr int kExitRestartNeeded = 3010;  // installed; the restart was not made
-constexpr int kExitUserLeft = 1602;       // left or cancelled by the user
-constexpr int kExitFailed = 1603;         // failed; a failed extraction is rolled back
-constexpr int kExitCorruptSetup = 1620;   // "The setup file is corrupt"
+// Installed, and the user accepted the restart, which the setup asks of the system as its very
+// last action.
+constexpr int kExitRestartInitiated = 1641;
+constexpr int kExitUserLeft = 1602;      // left or cancelled by the user
+constexpr int kExitFailed = 1603;        // failed; a failed extraction is rolled back
+constexpr int kExitCorruptSetup = 1620;  // "The setup file is corrupt"
 constexpr int kExitBadCommandLine = 1639;
 
 }  // namespace vl

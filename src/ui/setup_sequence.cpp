@@ -53,22 +53,32 @@ void TakeStoredFolder() {
     }
 }
 
+// The exit code of the wizard's end, before the restart offer is answered.
+int ExitCodeOf(int outcome) {
+    if (outcome == kWizardCorrupt) return kExitCorruptSetup;
+    if (outcome != kWizardCompleted) return kExitUserLeft;
+    return State().rebootNeeded ? kExitRestartNeeded : kExitInstalled;
+}
+
 // The closing messages tell how the setup ended; none may be lost with its owner. The exit
-// code reports a restart that is still needed whether it is made or not.
-int ShowClosingMessages(int completed, bool offerRestart) {
+// code tells a completed installation's restart apart: needed and not made, or accepted and
+// asked of the system at the very end.
+int ShowClosingMessages(int outcome, bool offerRestart) {
     SetupState& state = State();
+    const bool completed = outcome == kWizardCompleted;
     ShowMessage(state.backgroundWindow,
                 completed ? "Don't forget to visit " VL_PRODUCT_NAME
                             " home page\n"
                             "for lots of patches and additional info."
                           : "Installation was not complete",
                 os::kMbOk);
-    const int code = !completed           ? kExitUserLeft
-                     : state.rebootNeeded ? kExitRestartNeeded
-                                          : kExitInstalled;
+    int code = ExitCodeOf(outcome);
     if (state.rebootNeeded) {
         // Declined, the restart is not made at the end either.
-        if (!offerRestart || OfferRestart() == 0) state.rebootNeeded = 0;
+        if (!offerRestart || OfferRestart() == 0)
+            state.rebootNeeded = 0;
+        else if (code == kExitRestartNeeded)
+            code = kExitRestartInitiated;
     } else if (completed) {
         ShowMessage(state.backgroundWindow, "Installation successfully complete", os::kMbOk);
     }

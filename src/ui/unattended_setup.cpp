@@ -34,38 +34,42 @@ void StepChoices() {
     ReportStep(text);
 }
 
-// The start-up of the wizard's run, without its splash.
-int VerifyTheSetupFile() {
-    ReportStep("Verifying the setup file");
-    // Before the verification, so that the NT family's driver package is the one measured.
-    if (IsWindowsNT()) UseNtPipePackage();
-    if (!VerifyAllPackages()) {
-        Tell(nullptr, "The setup file is corrupt");
-        return kExitCorruptSetup;
-    }
-    return kGoOn;
+// The Directory page's rules: a folder within its limit, which Next would accept.
+bool PageTakesTheFolder() {
+    return std::strlen(State().targetFolder) <= static_cast<std::size_t>(TargetFolderLimit()) &&
+           IsTargetFolderAcceptable();
 }
 
-// The Directory page's rules, applied to the folder of the command line: a folder the page
-// would refuse, or cut to its limit, is a bad command line.
-int CheckTargetFolder(bool fromCommandLine) {
+// The start-up of the wizard's run, without its splash, before the log is opened: a folder of
+// the command line that the page would refuse or cut is a bad command line, which writes
+// nothing. Its limit comes from the packages, so a corrupt setup file is left to the log.
+// Whether the setup file is intact goes to intact; false for a refused folder.
+bool PrepareTheRun(const SetupArguments& arguments, bool& intact) {
+    // A reporter without a log, so that even an internal error on the way is never shown.
+    const LogReporter nowhere(nullptr);
+    // Before the verification, so that the NT family's driver package is the one measured.
+    if (IsWindowsNT()) UseNtPipePackage();
+    intact = VerifyAllPackages() != 0;
+    ChooseDefaults();
+    PresetChoices(arguments);
+    return !intact || !arguments.hasFolder || PageTakesTheFolder();
+}
+
+int ReportTheSetupFile(bool intact) {
+    ReportStep("Verifying the setup file");
+    if (intact) return kGoOn;
+    Tell(nullptr, "The setup file is corrupt");
+    return kExitCorruptSetup;
+}
+
+// The command line's folder has passed already. One restored from an earlier installation is
+// cut as the page cuts it, and fails the run when the page would still refuse it.
+int CheckStoredFolder() {
     const std::size_t limit = static_cast<std::size_t>(TargetFolderLimit());
-    if (std::strlen(State().targetFolder) > limit) {
-        if (fromCommandLine) {
-            char text[96];
-            std::snprintf(text, sizeof text, "The folder is longer than %d characters",
-                          static_cast<int>(limit));
-            Tell(nullptr, text);
-            return kExitBadCommandLine;
-        }
-        // A folder restored from an earlier installation is cut as the page cuts it.
-        State().targetFolder[limit] = '\0';
-    }
-    if (!IsTargetFolderAcceptable()) {
-        Tell(nullptr, kInvalidFolderText);
-        return fromCommandLine ? kExitBadCommandLine : kExitFailed;
-    }
-    return kGoOn;
+    if (std::strlen(State().targetFolder) > limit) State().targetFolder[limit] = '\0';
+    if (IsTargetFolderAcceptable()) return kGoOn;
+    Tell(nullptr, kInvalidFolderText);
+    return kExitFailed;
 }
 
 // The pre-install checks in the wizard's order; their questions take the unattended answers.
@@ -124,13 +128,11 @@ int Install() {
 }
 
 // The run as a list of steps; the first that does not go on gives the exit code.
-int RunSteps(const SetupArguments& arguments) {
-    int code = VerifyTheSetupFile();
+int RunSteps(bool intact) {
+    int code = ReportTheSetupFile(intact);
     if (code != kGoOn) return code;
-    ChooseDefaults();
-    PresetChoices(arguments);
     StepChoices();
-    if ((code = CheckTargetFolder(arguments.hasFolder)) != kGoOn) return code;
+    if ((code = CheckStoredFolder()) != kGoOn) return code;
     if ((code = RunPreInstallChecks()) != kGoOn) return code;
     if ((code = CheckTargetDrive()) != kGoOn) return code;
     return Install();
@@ -139,6 +141,8 @@ int RunSteps(const SetupArguments& arguments) {
 }  // namespace
 
 int RunUnattendedSetup(const SetupArguments& arguments) {
+    bool intact = false;
+    if (!PrepareTheRun(arguments, intact)) return kExitBadCommandLine;
     LogReporter log(arguments.hasLog ? arguments.log : nullptr);
     UseReporter(&log);
     char text[sizeof State().caption + 16];
@@ -151,7 +155,7 @@ int RunUnattendedSetup(const SetupArguments& arguments) {
     if (shell.comInitialize() < 0) {
         log.tell(nullptr, "Failed to initialize COM library");
     } else {
-        code = RunSteps(arguments);
+        code = RunSteps(intact);
         shell.comUninitialize();
     }
     std::snprintf(text, sizeof text, "Exit code %d", code);

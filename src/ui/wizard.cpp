@@ -23,6 +23,7 @@ enum class Step {
     AboutToInstall,
     Installing,
     Completed,
+    Corrupt,
     Abandoned,
 };
 
@@ -51,7 +52,7 @@ Step After(int code, Step back, Step next) {
 //   License ... AboutToInstall
 //                   leave ends, Back goes one page back (License back to Welcome, and from
 //                   there through the checks again), anything else one page on.
-//   Installing      completed ends with 1; a corrupt setup file ends; a cancelled or failed
+//   Installing      completed ends; a corrupt setup file ends, as such; a cancelled or failed
 //                   run ends when a restart is already pending (a driver was replaced or
 //                   registered), and otherwise returns to AboutToInstall with every choice kept.
 int RunWizard() {
@@ -91,7 +92,7 @@ int RunWizard() {
                         step = Step::Completed;
                         break;
                     case kPhaseCorrupt:
-                        step = Step::Abandoned;
+                        step = Step::Corrupt;
                         break;
                     default:  // cancelled or failed
                         step = State().rebootNeeded ? Step::Abandoned : Step::AboutToInstall;
@@ -99,9 +100,11 @@ int RunWizard() {
                 }
                 break;
             case Step::Completed:
-                return 1;
+                return kWizardCompleted;
+            case Step::Corrupt:
+                return kWizardCorrupt;
             case Step::Abandoned:
-                return 0;
+                return kWizardLeft;
         }
     }
 }

@@ -4,7 +4,11 @@
 
 namespace vl {
 
-// 1 when an installation completed; 0 for every other way of leaving the wizard.
+// How the wizard ended.
+constexpr int kWizardLeft = 0;       // every way of leaving it but the two below
+constexpr int kWizardCompleted = 1;  // an installation completed
+constexpr int kWizardCorrupt = 2;    // a package proved corrupt during the installation
+
 int RunWizard();
 
 }  // namespace vl

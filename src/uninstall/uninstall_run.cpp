@@ -108,9 +108,10 @@ int UninstallerMain(const char* arguments) {
     if (ParseFinishRequest(arguments, request)) return RunFinisher(request);
     // The setup's switches, of which /S and /LOG= mean something here; a line without /S
     // leaves the uninstaller as it always was, asking and telling. With /S nothing may wait for
-    // an answer: a switch that cannot be read removes nothing and ends the run.
+    // an answer: a switch that cannot be read removes nothing and ends the run. /? asks for a
+    // usage that /S cannot show, never for a removal.
     SetupArguments switches;
-    const bool readable = ParseSetupArguments(arguments, switches);
+    const bool readable = ParseSetupArguments(arguments, switches) && !switches.usage;
     if (!switches.unattended) return RunUninstall();
     LogReporter log(switches.hasLog ? switches.log : nullptr);
     UseReporter(&log);

@@ -12,6 +12,7 @@
 #include "dialogs/common_dialog.h"
 #include "system/restart.h"
 #include "ui/page_templates.h"
+#include "ui/setup_exit_codes.h"
 #include "ui/setup_sequence.h"
 #include "ui_setup_test_support.h"
 
@@ -209,8 +210,21 @@ TEST_F(SequenceTest, AFailedWindowsFolderQueryKeepsDriveC) {
     EXPECT_STREQ(State().targetFolder, "C:\\Program Files\\Velmora");
 }
 
-// The closing messages by the wizard's result and the pending restart, and what the restart
-// offer's answer leaves for the end of the program.
+// A package whose checksum holds but whose stream ends before a file its header lists: the
+// start-up's check passes, the extraction finds it corrupt.
+std::string PackageWithACutStream(const TestPackage& package) {
+    TestPackage longer = package;
+    longer.files.push_back({package.files.back().name + ".more", Text(40, 20)});
+    const std::string whole = WriteTestPackage(longer);
+    const std::string cut = WriteTestPackage(package);
+    std::string result = whole.substr(0, StreamOffset(whole)) + cut.substr(StreamOffset(cut));
+    StoreLe32(result.data(), static_cast<std::uint32_t>(result.size()));
+    Reseal(result);
+    return result;
+}
+
+// The closing messages by the wizard's result and the pending restart, what the restart
+// offer's answer leaves for the end of the program, and the exit code of each.
 TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
     const UserTurn noPipe = {
         "Customize", kPageNext, [](os::fake::FakeWindow& page) {
@@ -233,6 +247,7 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
         int restartOffers;
         int rebootAfter;
         int restartsAtTheEnd;
+        int code;
     } cases[] = {
         {"completed",
          installWithoutPipe,
@@ -240,7 +255,8 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
          {kVisit, "Installation successfully complete"},
          0,
          0,
-         0},
+         0,
+         kExitInstalled},
         {"completed, restart declined",
          [&] {
              std::vector<UserTurn> t = install;
@@ -251,7 +267,8 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
          {kVisit},
          1,
          0,
-         0},
+         0,
+         kExitRestartNeeded},
         {"completed, restart accepted",
          [&] {
              std::vector<UserTurn> t = install;
@@ -262,14 +279,29 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
          {kVisit},
          1,
          1,
-         1},
+         1,
+         kExitRestartInitiated},
         {"not completed",
          {{"Welcome", kPageLeave}},
          nullptr,
          {"Installation was not complete"},
          0,
          0,
-         0},
+         0,
+         kExitUserLeft},
+        {"a package whose stream is bad",
+         installWithoutPipe,
+         [](os::fake::FakePlatform& f) {
+             const std::vector<TestPackage> product = SetupProduct();
+             for (const TestPackage& p : product)
+                 if (p.id == 601)
+                     *f.resources.bytes(kPackageResourceType, 601) = PackageWithACutStream(p);
+         },
+         {"The Setup file is corrupt", "Installation was not complete"},
+         0,
+         0,
+         0,
+         kExitCorruptSetup},
         {"not completed, restart pending",
          [&] {
              std::vector<UserTurn> t = install;
@@ -284,7 +316,8 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
          {"Failed to install the Vemo Pipe driver", "Installation was not complete"},
          1,
          0,
-         0},
+         0,
+         kExitUserLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +335,7 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
             w.command(turn.command);
         };
 
-        RunSetup();
+        EXPECT_EQ(RunSetup(), c.code);
         EXPECT_TRUE(turns.empty());
         std::vector<std::string> texts;
         for (const os::fake::MessageBoxRecord& box : platform.windows.boxes) {

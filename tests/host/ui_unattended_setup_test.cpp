@@ -111,12 +111,6 @@ TEST_F(UnattendedTest, EachFailureEndsWithItsExitCodeAndSaysWhyInTheLog) {
          kExitFailed, "Message: The target drive does not have enough free space."},
         {"a drive that is not there", "/S /LOG=C:\\s.log /D=Q:\\Velmora", nullptr, kExitFailed,
          "Message: The drive Q: is not available."},
-        {"a folder without a drive", "/S /LOG=C:\\s.log /D=\\Velmora", nullptr, kExitBadCommandLine,
-         "Message: The specified path is invalid."},
-        {"a folder ending in a dot", "/S /LOG=C:\\s.log /D=C:\\Velmora.", nullptr,
-         kExitBadCommandLine, "Message: The specified path is invalid."},
-        {"a folder the page would cut", "/S /LOG=C:\\s.log /D=C:\\Very Long", nullptr,
-         kExitBadCommandLine, "Message: The folder is longer than"},
         {"only the driver, without the rights", "/S /COMPONENTS=pipe /LOG=C:\\s.log",
          [](os::fake::FakePlatform& f) {
              f.registry.protect(os::kHkeyLocalMachine,
@@ -134,12 +128,8 @@ TEST_F(UnattendedTest, EachFailureEndsWithItsExitCodeAndSaysWhyInTheLog) {
         platform.process.setNtFamily();
         platform.files.addDrive('D');
         if (c.arrange) c.arrange(platform);
-        // Far past the limit (258 less the longest name), yet within a path's 259 characters.
-        std::string switches = c.switches;
-        if (switches.find("Very Long") != std::string::npos) switches += std::string(240, 'x');
-
         SetupArguments arguments;
-        ASSERT_TRUE(ParseSetupArguments(switches.c_str(), arguments));
+        ASSERT_TRUE(ParseSetupArguments(c.switches, arguments));
         EXPECT_EQ(RunUnattendedSetup(arguments), c.code);
         EXPECT_TRUE(platform.windows.boxes.empty());
         EXPECT_TRUE(platform.windows.dialogsShown.empty());
@@ -152,6 +142,29 @@ TEST_F(UnattendedTest, EachFailureEndsWithItsExitCodeAndSaysWhyInTheLog) {
         EXPECT_FALSE(platform.files.exists(kSystemDriver));
         TheUninstallLog().clear();
     }
+}
+
+// A folder that the Directory page would refuse or cut is a bad command line, as a switch that
+// cannot be read is: nothing is written, not even the log. A damaged setup file still says so
+// in the log, since the folder's limit comes from the packages.
+TEST_F(UnattendedTest, AFolderThePageRefusesIsABadCommandLineThatWritesNothing) {
+    // Far past the limit (258 less the longest name), yet within a path's 259 characters.
+    const std::string tooLong = "C:\\Very Long" + std::string(240, 'x');
+    for (const std::string& folder :
+         {std::string("\\Velmora"), std::string("C:\\Velmora."), std::string("C:\\Velmora \\x"),
+          std::string("Velmora"), tooLong}) {
+        SCOPED_TRACE(folder);
+        fake.faults.clear();
+        const std::string switches = "/S /LOG=C:\\s.log /D=" + folder;
+        EXPECT_EQ(run(switches.c_str()), kExitBadCommandLine);
+        expectNoWindow();
+        EXPECT_FALSE(fake.files.exists(kLog));
+        for (const char* change : {"openStream", "createFolder", "createKey", "setValue"})
+            EXPECT_EQ(fake.faults.callCount(change), 0) << change;
+    }
+    fake.resources.remove(kPackageResourceType, 601);
+    EXPECT_EQ(run(("/S /LOG=C:\\s.log /D=" + tooLong).c_str()), kExitCorruptSetup);
+    expectInLog("Message: The setup file is corrupt");
 }
 
 TEST_F(UnattendedTest, WithoutTheRightsItGoesOnWithoutTheDriver) {
@@ -194,6 +207,10 @@ TEST_F(UnattendedTest, TheProgramsLineIsRefusedOrAnsweredBeforeAnythingElse) {
         {"setup.exe /BOGUS", kExitBadCommandLine, true},
         {"setup.exe /S /BOGUS", kExitBadCommandLine, false},
         {"setup.exe /COMPONENTS=drums /S", kExitBadCommandLine, false},
+        // /S shows nothing, whatever else the line says: the usage refuses the line.
+        {"setup.exe /S /?", kExitBadCommandLine, false},
+        {"setup.exe -? /D=C:\\x -s /LOG=C:\\s.log", kExitBadCommandLine, false},
+        {"setup.exe /? /BOGUS /s", kExitBadCommandLine, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -215,8 +232,9 @@ TEST_F(UnattendedTest, TheProgramsLineIsRefusedOrAnsweredBeforeAnythingElse) {
 
 TEST_F(UnattendedTest, TheUsageNamesEverySwitchAndExitCode) {
     const std::string usage = SetupUsage();
-    for (const char* part : {"/S", "/LOG=", "/NORESTART", "/COMPONENTS=", "/D=", "velmora 0",
-                             "skins 5", "\n0   installed", "3010", "1602", "1603", "1620", "1639"})
+    for (const char* part :
+         {"/S", "/LOG=", "/NORESTART", "/COMPONENTS=", "/D=", "velmora 0", "skins 5",
+          "\n0   installed", "3010", "1641", "1602", "1603", "1620", "1639"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

@@ -199,7 +199,7 @@ TEST_F(WizardTest, AFailureWithARestartPendingEndsTheWizard) {
 TEST_F(WizardTest, ACorruptPackageMetDuringInstallationEndsTheWizard) {
     fake.resources.remove(kPackageResourceType, 500);
     user(Forward(kPages.size()));
-    EXPECT_EQ(RunWizard(), 0);
+    EXPECT_EQ(RunWizard(), kWizardCorrupt);
     EXPECT_TRUE(userDone());
     EXPECT_EQ(fake.windows.messageTexts(), std::vector<std::string>{"The Setup file is corrupt"});
     EXPECT_FALSE(installed());  // rolled back

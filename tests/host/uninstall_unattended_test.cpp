@@ -67,9 +67,11 @@ TEST_F(UnattendedUninstall, WithoutUninstallInformationNothingIsRemovedOrShown) 
     EXPECT_NE(fake.files.readFile(kLog).value_or("").find("Exit code 3"), std::string::npos);
 }
 
+// The usage too: /S cannot show it, and a line that asks for it never removes.
 TEST_F(UnattendedUninstall, ABadSwitchBesideSRemovesNothingAndShowsNothing) {
     install();
-    for (const char* line : {"/S /QUIET /LOG=C:\\u.log", "/LOG=C:\\u.log -x /S"}) {
+    for (const char* line : {"/S /QUIET /LOG=C:\\u.log", "/LOG=C:\\u.log -x /S",
+                             "/S /? /LOG=C:\\u.log", "-? /LOG=C:\\u.log -s"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(uninstallWith(line), kUninstallBadCommandLine);
         expectNoWindow();
