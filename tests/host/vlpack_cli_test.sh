@@ -63,6 +63,16 @@ echo "--- threads, and names as long as a component may be"
 "$vlpack" build "$source_dir/src" -o "$work/seven.bin" -j 7 -q
 cmp "$work/one.bin" "$work/seven.bin" || fail "seven threads gave other bytes than one"
 cmp "$work/one.bin" "$work/src.bin" || fail "one thread gave other bytes than the default"
+# A thread beyond the blocks has nothing to parse: on one block, -j 1024 needs no more memory
+# than -j 1 (it took a gigabyte when every thread was started).
+peak_kb() {
+    /usr/bin/time -f %M -o "$work/peak" "$@"
+    cat "$work/peak"
+}
+one=$(peak_kb "$vlpack" build "$work/payload/files" -o "$work/j1.bin" -j 1 -q)
+many=$(peak_kb "$vlpack" build "$work/payload/files" -o "$work/j1024.bin" -j 1024 -q)
+cmp "$work/j1.bin" "$work/j1024.bin" || fail "-j 1024 gave other bytes than -j 1"
+[ "$many" -lt $((one * 3 / 2)) ] || fail "-j 1024 on one block took $many KB, -j 1 $one KB"
 long=$(printf 'n%.0s' $(seq 251)).vmd  # 255 bytes, the most a component may have here
 mkdir "$work/long"
 printf 'a long name\n' >"$work/long/$long"

@@ -10,6 +10,7 @@
 #include "tools/vlpack/file_io.h"
 #include "tools/vlpack/package_reader.h"
 #include "tools/vlpack/package_writer.h"
+#include "tools/vlpack/parallel_parse.h"
 #include "tools/vlpack/parse.h"
 #include "tools/vlpack/stream_writer.h"
 
@@ -61,6 +62,34 @@ TEST_F(VlpackParallelTest, AnyThreadCountGivesTheSerialBytes) {
                                serial.end() - static_cast<std::ptrdiff_t>(stream.size())));
         const pack::DecodedPackage decoded = pack::ReadPackageBytes(serial, true);
         ASSERT_TRUE(decoded.problems.empty()) << decoded.problems.front();
+    }
+}
+
+// A thread with no core of its own or no block to parse still holds its match finder: -j 1024
+// took a gigabyte.
+TEST_F(VlpackParallelTest, TheThreadsAreCappedByTheCoresAndTheBlocks) {
+    const auto block = static_cast<std::uint64_t>(pack::kBlockBytes);
+    const struct {
+        int asked;
+        unsigned cores;
+        std::uint64_t bytes;
+        int used;
+    } cases[] = {
+        {1024, 15, 100 * block, 15},
+        {1024, 64, 10 * block, 10},
+        {1024, 64, 9 * block + 1, 10},
+        {3, 16, 100 * block, 3},
+        {8, 16, block, 1},
+        {8, 16, block + 1, 2},
+        {8, 16, 0, 1},
+        {8, 0, 100 * block, 1},
+        {0, 16, 100 * block, 1},
+        {-5, 16, 100 * block, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked) + " asked, " + std::to_string(c.cores) + " cores, " +
+                     std::to_string(c.bytes) + " bytes");
+        EXPECT_EQ(pack::UsefulThreads(c.asked, c.cores, c.bytes), c.used);
     }
 }
 

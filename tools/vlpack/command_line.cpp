@@ -27,7 +27,8 @@ void AddBuild(CLI::App& app, Command& command) {
     build
         ->add_option(
             "-j,--jobs", command.threads,
-            "Threads to pack with (default: one per core, at most 16); the bytes are the same")
+            "Threads to pack with (default: one per core, at most 16; never more than the cores "
+            "or the blocks); the bytes are the same")
         ->check(CLI::Range(1, 1024));
     build->add_flag("-q,--quiet", command.quiet, "No progress display");
     build->callback([&command] { command.kind = Command::Kind::kBuild; });

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "package/bit_sink.h"
 #include "package/crc32.h"
@@ -223,10 +224,13 @@ void WritePackage(const PackageOutline& outline, ContentSource& source, const Pa
         sink.finish();
         return;
     }
+    // A thread more than the cores or the blocks only costs memory.
+    PackOptions useful = options;
+    useful.threads = UsefulThreads(options.threads, std::thread::hardware_concurrency(), total);
     // The first reading: the files' checksums and how often the items use each symbol.
     ItemCounts counts;
     const std::vector<std::uint32_t> checksums =
-        ReadingOf(outline, source, options, total, 0.0,
+        ReadingOf(outline, source, useful, total, 0.0,
                   [&counts](const std::vector<Item>& items) { CountInto(counts, items); });
     const StreamCodes codes = MakeCodes(counts);
     const std::uint64_t streamBytes = static_cast<std::uint64_t>(StreamBits(counts, codes) + 7) / 8;
@@ -237,7 +241,7 @@ void WritePackage(const PackageOutline& outline, ContentSource& source, const Pa
     ItemEncoder encoder(codes);
     ExpectUnchanged(
         outline, checksums,
-        ReadingOf(outline, source, options, total, 0.5,
+        ReadingOf(outline, source, useful, total, 0.5,
                   [&](const std::vector<Item>& items) { sink.putItems(encoder, items); }));
     if (sink.finish() != header.size() + streamBytes)
         throw std::logic_error("the stream's length differs from its reckoning");

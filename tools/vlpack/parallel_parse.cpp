@@ -114,4 +114,12 @@ int DefaultThreads() {
     return cores == 0 ? 1 : static_cast<int>(std::min(cores, kMostDefaultThreads));
 }
 
+int UsefulThreads(int threads, unsigned cores, std::uint64_t contentBytes) {
+    const auto blockBytes = static_cast<std::uint64_t>(kBlockBytes);
+    std::uint64_t useful = static_cast<std::uint64_t>(std::max(threads, 1));
+    useful = std::min<std::uint64_t>(useful, std::max(cores, 1u));
+    useful = std::min(useful, (contentBytes + blockBytes - 1) / blockBytes);
+    return static_cast<int>(std::max<std::uint64_t>(useful, 1));
+}
+
 }  // namespace vl::pack

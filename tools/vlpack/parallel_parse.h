@@ -1,6 +1,7 @@
 // The parse of a content stream on several threads, its results taken in block order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,5 +18,10 @@ void ParseBlocks(BlockReader& reader, PackMode mode, int threads,
 
 // The threads a build uses unless told otherwise: one per core.
 int DefaultThreads();
+
+// The threads worth starting for a stream of contentBytes when asked for threads, on a machine
+// with cores (0 when unknown, counted as one): at most one per core and one per block, at
+// least one. Each thread holds its match finder and its blocks whether it has work or not.
+int UsefulThreads(int threads, unsigned cores, std::uint64_t contentBytes);
 
 }  // namespace vl::pack
