@@ -1,11 +1,14 @@
 # The application manifest that setup.exe and _vlunins.exe carry (resource 1 of type 24,
 # RT_MANIFEST), made from src/resources/application.manifest.in:
 #
-#   - requestedExecutionLevel requireAdministrator: both programs write HKLM, the system folder
-#     and the driver configuration. Without it the NT 6 family guesses from the program's name
-#     and details whether it installs something; with it the system asks for elevation before
-#     the program starts, whatever it is called. trustInfo is in the asm.v2 namespace, which the
-#     loader of the NT 5.1 family also accepts.
+#   - requestedExecutionLevel highestAvailable: the programs run with the highest rights their
+#     own user has. An administrator is elevated, as themself, before the program starts, so the
+#     driver, HKLM and the system folder can be written. A standard user is not asked for another
+#     account's password: the program runs as that user, whose profile and HKCU receive the
+#     uninstall entry, "InstallDir" and the shortcuts, and the rights check before the driver
+#     offers to go on without it. Without any level the NT 6 family guesses from the program's
+#     name and details whether it installs something, and elevates it on that guess. trustInfo
+#     is in the asm.v2 namespace, which the loader of the NT 5.1 family also accepts.
 #   - supportedOS, from the first to the last the programs were tested on: Vista, 7, 8, 8.1, and
 #     10 (whose identifier 11 shares). The system then gives them its own behaviour instead of
 #     the compatibility shims of an unknown program.
@@ -32,8 +35,10 @@ function(vl_add_application_manifest target name description)
     configure_file(${vl_manifest_template} ${dir}/${target}.manifest @ONLY NEWLINE_STYLE UNIX)
     file(CONFIGURE OUTPUT ${dir}/${target}.manifest.rc
          CONTENT "1 24 \"${dir}/${target}.manifest\"\n" @ONLY)
-    set_source_files_properties(${dir}/${target}.manifest.rc PROPERTIES OBJECT_DEPENDS
-                                ${dir}/${target}.manifest)
+    # Source properties belong to a directory: the target's, which need not be the caller's (the
+    # uninstaller's is src/uninstall/), or an edited manifest would not rebuild the resource.
+    set_source_files_properties(${dir}/${target}.manifest.rc TARGET_DIRECTORY ${target}
+                                PROPERTIES OBJECT_DEPENDS ${dir}/${target}.manifest)
     target_sources(${target} PRIVATE ${dir}/${target}.manifest.rc)
     set_property(TARGET ${target} PROPERTY VL_MANIFEST ${dir}/${target}.manifest)
 endfunction()

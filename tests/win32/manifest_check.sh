@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Both programs carry their application manifest, the loader finds it, and it is well-formed
-# XML that asks for administrator rights, names the systems from Vista to 11, is aware of the
-# system's DPI and asks for no other version of the common controls:
+# XML that asks for the highest rights the user has (an administrator elevated as themself, a
+# standard user running as themself: never another account's), names the systems from Vista to
+# 11, is aware of the system's DPI and asks for no other version of the common controls:
 #   manifest_check.sh DUMP PROGRAM...
 set -euo pipefail
 . "$(dirname "$0")/wine-lib.sh"
@@ -29,7 +30,11 @@ for program in "$@"; do
         fail "$name: the assembly is not in the asm.v1 namespace"
     level=$(query "$manifest" \
         "string($(el assembly trustInfo security requestedPrivileges requestedExecutionLevel)/@level)")
-    [ "$level" = requireAdministrator ] || fail "$name: execution level '$level'"
+    [ "$level" = highestAvailable ] || fail "$name: execution level '$level'"
+    # One request only: a second element would leave the loader to choose.
+    count=$(query "$manifest" \
+        "count($(el assembly trustInfo security requestedPrivileges requestedExecutionLevel))")
+    [ "$count" = 1 ] || fail "$name: $count execution levels"
     ids=$(query "$manifest" \
         "$(el assembly compatibility application supportedOS)/@Id" | tr -d ' ' | tr '\n' ' ')
     for id in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
