@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The setup and the uninstaller as an administrator deploys them, in one family, with no window
-# ever mapped on the X server: a bad switch refused with 1639 and nothing written, a damaged
-# setup file refused with 1620, then "/S /D=C:\Silent /COMPONENTS=velmora,pipe /LOG=C:\s.log"
-# installing what the wizard installs for that choice (0 or 3010), its log naming every step,
-# "_vlunins.exe /S /QUIET" refused with 1639 and nothing removed, and "_vlunins.exe /S" leaving
-# the machine as it was, but for the setup's log.
+# ever mapped on the X server: a bad switch, /? beside /S and a folder the Directory page
+# refuses, each refused with 1639 and nothing written, a damaged setup file refused with 1620,
+# then "/S /D=C:\Silent /COMPONENTS=velmora,pipe /LOG=C:\s.log" installing what the wizard
+# installs for that choice (0 or 3010), its log naming every step, "_vlunins.exe /S /QUIET" and
+# "_vlunins.exe /S /?" refused with 1639 and nothing removed, and "_vlunins.exe /S" leaving the
+# machine as it was, but for the setup's log.
 #
 # The usage that /? shows proves first that the watch on the X server sees a mapped window.
 #
@@ -69,9 +70,14 @@ e2e_keys Return
 e2e_wait_exit
 grep -qx 'exit 0' <(tr -d '\r' <"$E2E_DIR/setup.log") || fail "/? ended with $(cat "$E2E_DIR/setup.log")"
 
-# A bad switch: the usage is not shown under /S, and nothing is written.
+# A bad switch, the usage asked for beside /S, a folder the Directory page refuses (its name
+# ends in a dot): the usage is not shown under /S, and nothing is written, not even the log.
 run_unseen "$setup" /S /BOGUS '/LOG=C:\bad.log'
 [ "$code" = 1639 ] || fail "a bad switch ended with $code, not 1639"
+run_unseen "$setup" /S /? '/LOG=C:\bad.log' /NORESTART
+[ "$code" = 1639 ] || fail "/S /? ended with $code, not 1639"
+run_unseen "$setup" '/LOG=C:\bad.log' '/D=C:\Velmora.' /S
+[ "$code" = 1639 ] || fail "a folder the page refuses ended with $code, not 1639"
 snapshot "$E2E_DIR/after-bad-switch" exact
 same_machine "$E2E_DIR/before" "$E2E_DIR/after-bad-switch"
 
@@ -116,6 +122,9 @@ quiet=$(e2e_reg_value "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Unin
 run_unseen 'C:\Silent\_vlunins.exe' /S /QUIET
 [ "$code" = 1639 ] || fail "the uninstaller's bad switch ended with $code, not 1639"
 [ -f "$WINEPREFIX/drive_c/Silent/vl.exe" ] || fail "the uninstaller's bad switch removed vl.exe"
+run_unseen 'C:\Silent\_vlunins.exe' /S /?
+[ "$code" = 1639 ] || fail "the uninstaller's /S /? ended with $code, not 1639"
+[ -f "$WINEPREFIX/drive_c/Silent/vl.exe" ] || fail "the uninstaller's /S /? removed vl.exe"
 run_unseen 'C:\Silent\_vlunins.exe' /S
 [ "$code" = 0 ] || fail "the uninstaller ended with $code, not 0"
 e2e_wait_programs_ended 30
