@@ -4,6 +4,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "dialogs/log_reporter.h"
 #include "platform/platform.h"
 #include "ui/setup_exit_codes.h"
 
@@ -48,7 +49,9 @@ const char* SetupUsage() {
 }
 
 int TakeCommandLine(SetupArguments& out) {
-    const bool good = ParseSetupArguments(SkipProgramName(os::programs().commandLine()), out);
+    // A /LOG= that would destroy what it names makes the line as bad as a switch unknown.
+    const bool good = ParseSetupArguments(SkipProgramName(os::programs().commandLine()), out) &&
+                      (!out.hasLog || IsLogTargetAcceptable(out.log));
     if (good && !out.usage) return kRunTheSetup;
     if (!out.unattended || out.usage)
         os::windows().messageBox(nullptr, SetupUsage(), State().caption, os::kMbOk);
