@@ -42,6 +42,7 @@ const char* SetupUsage() {
                   "3010   installed, a restart is needed\n"
                   "1602   left by the user\n"
                   "1603   the installation failed\n"
+                  "1618   another installation or removal is running\n"
                   "1620   the setup file is corrupt\n"
                   "1639   the command line is not valid",
                   components);
