@@ -3,8 +3,8 @@
 # a /LOG= naming a file of the system or the uninstall information is refused (1639) and leaves
 # it byte for byte; while the wizard waits on its Welcome page, "setup.exe /S" and
 # "_vlunins.exe /S" each say that another installation or removal is running (1618, read from
-# their logs: Wine hands Linux the low 8 bits only) and change nothing; once the wizard has
-# ended, "setup.exe /S" runs and replaces its own earlier log.
+# their logs: Wine hands Linux the low 8 bits only), a second wizard says it in a box, and none
+# changes anything; once the wizard has ended, "setup.exe /S" runs and replaces its own earlier log.
 #
 #   one_run_at_a_time.sh SETUP PROBE LISTING FILES OUT nt|9x
 set -euo pipefail
@@ -62,7 +62,19 @@ for second in "setup|$setup|/D=C:\\Other" "uninstaller|$uninstaller|"; do
     done
     e2e_log "the $name said that another run is on"
 done
-e2e_running || fail "the wizard ended while the others were refused"
+# A second wizard tells it in a box with the setup's caption, and ends when it is read.
+(
+    status=0
+    wine "$setup" /NORESTART >/dev/null 2>&1 || status=$?
+    echo $status >"$E2E_DIR/second-wizard.status"
+) &
+e2e_wait_page "text=${refusal#Message: }"
+e2e_shot second-wizard-refused
+e2e_keys Return
+wait $!
+[ "$(cat "$E2E_DIR/second-wizard.status")" = $((1618 & 255)) ] ||
+    fail "the second wizard ended with $(cat "$E2E_DIR/second-wizard.status")"
+e2e_wait_page "$E2E_WELCOME"
 e2e_exit_setup
 mv "$drive_c/setup.log" "$E2E_DIR/second-setup.log"
 rm "$drive_c/uninstaller.log"
