@@ -4,10 +4,56 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "product/product.h"
 #include "runtime/internal_error.h"
+#include "runtime/paths.h"
 
 namespace vl {
+
+const char kLogHeader[] = VL_PRODUCT_NAME " setup log";
+
 namespace {
+
+enum class LogTarget { kNewFile, kEarlierLog, kRefused };
+
+class IgnoredNames final : public os::FolderVisitor {
+  public:
+    void found(const char* /*name*/, bool /*folder*/) override {}
+};
+
+// The file's first line is the header, and nothing else.
+bool IsEarlierLog(const char* path) {
+    std::unique_ptr<os::FileStream> file = os::files().openStream(path, "rb");
+    if (file == nullptr) return false;
+    const std::size_t n = std::strlen(kLogHeader);
+    char first[sizeof kLogHeader + 2] = {};
+    return file->read(first, n + 2) == n + 2 && std::memcmp(first, kLogHeader, n) == 0 &&
+           first[n] == '\r' && first[n + 1] == '\n';
+}
+
+// The folder that holds the path, as the system resolves "<path>\.." (so that a double-byte
+// name is never cut in a character), is there.
+bool FolderOfPathExists(const char* path) {
+    PathBuffer up;
+    CopyPath(up, path);
+    PathBuffer folder;
+    if (!AppendPathComponent(up, "..")) return false;
+    const std::uint32_t n = os::files().fullPath(up, folder, sizeof folder);
+    IgnoredNames ignored;
+    return n != 0 && n < sizeof folder && os::files().listFolder(folder, ignored);
+}
+
+// FindFirstFileA knows a file also by its short name, so that no spelling of an existing file
+// passes for a new one.
+LogTarget ClassifyLogTarget(const char* path) {
+    if (path == nullptr || path[0] == '\0') return LogTarget::kRefused;
+    PathBuffer full;
+    const std::uint32_t n = os::files().fullPath(path, full, sizeof full);
+    if (n == 0 || n >= sizeof full || IsPathSeparator(full[n - 1])) return LogTarget::kRefused;
+    if (os::files().findFile(full))
+        return IsEarlierLog(full) ? LogTarget::kEarlierLog : LogTarget::kRefused;
+    return FolderOfPathExists(full) ? LogTarget::kNewFile : LogTarget::kRefused;
+}
 
 // The log in use: an internal error of an unattended run is written there, never shown.
 LogReporter* reporting = nullptr;
@@ -21,8 +67,17 @@ void LogInternalError(const char* text) {
 
 }  // namespace
 
-LogReporter::LogReporter(const char* path) {
-    if (path != nullptr && path[0] != '\0') log_ = os::files().openStream(path, "wb");
+bool IsLogTargetAcceptable(const char* path) {
+    return ClassifyLogTarget(path) != LogTarget::kRefused;
+}
+
+LogReporter::LogReporter(const char* path, Replacing replacing) {
+    const LogTarget target = ClassifyLogTarget(path);
+    if (target == LogTarget::kNewFile ||
+        (target == LogTarget::kEarlierLog && replacing == Replacing::kEarlierLog)) {
+        log_ = os::files().openStream(path, "wb");
+        write("", kLogHeader);
+    }
     reporting = this;
     ReportInternalErrorsTo(LogInternalError);
 }
@@ -43,6 +98,7 @@ void LogReporter::write(const char* prefix, const char* text) {
             log_->putByte(static_cast<unsigned char>(*p));
     }
     log_->write("\r\n", 2);
+    log_->flush();
 }
 
 void LogReporter::step(const char* text) {

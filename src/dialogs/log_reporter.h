@@ -1,5 +1,9 @@
 // The reporter of an unattended run: no window at all; each step, each message and each
 // question with the answer taken goes to a plain-text log, when one was asked for.
+//
+// The log never destroys a file: it is written only as a new file, or over an earlier log of
+// ours, known by its first line. Each entry is handed to the system as soon as it is written,
+// so that a run that is killed still leaves its last step.
 #pragma once
 
 #include <memory>
@@ -9,10 +13,24 @@
 
 namespace vl {
 
+// The first line of every log, whichever program wrote it.
+extern const char kLogHeader[];
+
+// What the log may be written to: a file that does not exist yet, in a folder that does, or a
+// log of ours. A folder, a path in a missing folder and any other existing file (a module, the
+// uninstall information, a file of the system) are refused.
+bool IsLogTargetAcceptable(const char* path);
+
 class LogReporter final : public Reporter {
   public:
-    // Without a path, or when the file cannot be made, nothing is written; the run goes on.
-    explicit LogReporter(const char* path);
+    enum class Replacing {
+        kEarlierLog,  // an earlier log of ours is replaced
+        kNothing,     // only a new file is written
+    };
+
+    // Without a path, when the path is not acceptable, or when the file cannot be made,
+    // nothing is written; the run goes on.
+    explicit LogReporter(const char* path, Replacing replacing = Replacing::kEarlierLog);
     ~LogReporter() override;
     LogReporter(const LogReporter&) = delete;
     LogReporter& operator=(const LogReporter&) = delete;
@@ -27,7 +45,7 @@ class LogReporter final : public Reporter {
 
   private:
     // One entry: the prefix, then the text with each line break of a message kept as a line
-    // of its own, indented under the first.
+    // of its own, indented under the first; then handed to the system.
     void write(const char* prefix, const char* text);
 
     std::unique_ptr<os::FileStream> log_;

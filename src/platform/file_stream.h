@@ -41,6 +41,9 @@ class FileStream {
     virtual std::size_t read(void* data, std::size_t n) = 0;         // fread, bytes read
     virtual int getByte() = 0;                                       // fgetc: 0..255, or -1
     virtual bool close() = 0;                                        // fclose
+    // fflush: every byte written so far handed to the system, so that it stays in the file
+    // however the program ends; false when that failed.
+    virtual bool flush() = 0;
 
     // Closes the stream and gives its file a creation and a last-write time (SetFileTime, the
     // last-access time stays) through the handle that wrote it, after the last bytes went out,

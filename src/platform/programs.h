@@ -5,6 +5,13 @@
 
 namespace vl::os {
 
+// What asking for a named lock came to.
+enum class NamedLock {
+    kHeld,         // this program holds it until it ends
+    kTaken,        // a lock of that name exists already: another program holds it
+    kNameRefused,  // the system takes no such name (a namespace the family or account lacks)
+};
+
 class Programs {
   public:
     virtual ~Programs() = default;
@@ -29,6 +36,11 @@ class Programs {
     // WaitForSingleObject on a process handle (such as an inherited one), then CloseHandle; true
     // when the process had ended within the time.
     virtual bool waitForProcess(std::uintptr_t handle, std::uint32_t milliseconds) = 0;
+
+    // CreateMutexA(name), held until the program ends: kTaken when a mutex of the name existed
+    // before (ERROR_ALREADY_EXISTS, or ERROR_ACCESS_DENIED for one that another account made),
+    // kNameRefused when the call failed otherwise.
+    virtual NamedLock holdNamedLock(const char* name) = 0;
 };
 
 }  // namespace vl::os

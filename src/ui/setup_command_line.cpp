@@ -4,6 +4,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "dialogs/log_reporter.h"
 #include "platform/platform.h"
 #include "ui/setup_exit_codes.h"
 
@@ -42,6 +43,7 @@ const char* SetupUsage() {
                   "1641   installed, the computer restarts\n"
                   "1602   left by the user\n"
                   "1603   the installation failed\n"
+                  "1618   another installation or removal is running\n"
                   "1620   the setup file is corrupt\n"
                   "1639   the command line is not valid",
                   components);
@@ -49,7 +51,9 @@ const char* SetupUsage() {
 }
 
 int TakeCommandLine(SetupArguments& out) {
-    const bool good = ParseSetupArguments(SkipProgramName(os::programs().commandLine()), out);
+    // A /LOG= that would destroy what it names makes the line as bad as a switch unknown.
+    const bool good = ParseSetupArguments(SkipProgramName(os::programs().commandLine()), out) &&
+                      (!out.hasLog || IsLogTargetAcceptable(out.log));
     if (good && !out.usage) return kRunTheSetup;
     // /S keeps every window away, whatever else the line asks for: a usage that cannot be
     // shown refuses the line, so that a deployment neither waits for a box nor takes 0 for an

@@ -10,8 +10,9 @@ namespace vl {
 constexpr int kRunTheSetup = -1;
 
 // Reads the program's command line into out. For /? the usage is shown and the answer is 0; a
-// line that cannot be read answers kExitBadCommandLine after the usage. With /S nothing is
-// shown: /? or a line that cannot be read answers kExitBadCommandLine. Otherwise kRunTheSetup.
+// line that cannot be read, or whose /LOG= names what the log may not take (log_reporter.h),
+// answers kExitBadCommandLine after the usage. With /S nothing is shown: /? or a line that
+// cannot be read answers kExitBadCommandLine. Otherwise kRunTheSetup.
 int TakeCommandLine(SetupArguments& out);
 
 // The usage with the switches and the exit codes, as /? shows it.

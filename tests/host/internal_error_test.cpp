@@ -31,8 +31,9 @@ TEST_F(InternalErrorTest, AnUnattendedRunWritesTheReportToItsLogAndShowsNoBox) {
     }
     EXPECT_TRUE(fake.windows.boxes.empty());
     EXPECT_EQ(fake.files.openStreamCount(), 0);
-    EXPECT_EQ(fake.files.readFile("C:\\u.log").value_or(""),
-              "Message: Internal error\r\n    File 10\r\n    Line 803\r\n");
+    EXPECT_EQ(
+        fake.files.readFile("C:\\u.log").value_or(""),
+        std::string(kLogHeader) + "\r\nMessage: Internal error\r\n    File 10\r\n    Line 803\r\n");
     // Once the log is gone, the box is back.
     ResetInternalErrorForTesting();
     expectInternalError(804, [] { InternalError(kSourceFile, 804); });

@@ -234,7 +234,7 @@ TEST_F(UnattendedTest, TheUsageNamesEverySwitchAndExitCode) {
     const std::string usage = SetupUsage();
     for (const char* part :
          {"/S", "/LOG=", "/NORESTART", "/COMPONENTS=", "/D=", "velmora 0", "skins 5",
-          "\n0   installed", "3010", "1641", "1602", "1603", "1620", "1639"})
+          "\n0   installed", "3010", "1641", "1602", "1603", "1618", "1620", "1639"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

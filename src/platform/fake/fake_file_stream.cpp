@@ -59,6 +59,12 @@ int FakeFiles::Stream::getByte() {
     return std::fgetc(file_);
 }
 
+bool FakeFiles::Stream::flush() {
+    if (file_ == nullptr) return false;
+    writeGathered();
+    return !owner_.injected("flush", path_.c_str()) && std::fflush(file_) == 0;
+}
+
 bool FakeFiles::Stream::close() {
     if (file_ == nullptr) return true;
     writeGathered();

@@ -25,6 +25,7 @@ class FakeFiles::Stream final : public FileStream {
     std::size_t read(void* data, std::size_t n) override;
     int getByte() override;
     bool close() override;
+    bool flush() override;
     // The times are kept once the close has succeeded, as the real stream's are set just
     // before it; they fail under the name of Files::setFileTimes.
     TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override;

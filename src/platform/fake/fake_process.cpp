@@ -89,4 +89,10 @@ bool FakeProcess::waitForProcess(std::uintptr_t handle, std::uint32_t millisecon
     return !own && processEnds;
 }
 
+NamedLock FakeProcess::holdNamedLock(const char* name) {
+    if (faults_.next("holdNamedLock", name) || refusedLockNames.count(name) != 0)
+        return NamedLock::kNameRefused;
+    return heldLocks.insert(name).second ? NamedLock::kHeld : NamedLock::kTaken;
+}
+
 }  // namespace vl::os::fake

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ class FakeProcess final : public Memory,
     std::vector<std::uintptr_t> closedHandles;                    // closed again, in order
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> waits;  // handle and time limit
     bool processEnds = true;
+
+    // The named locks of the machine: those a program of a test took, or that a test gives
+    // another program; and the names the system refuses.
+    NamedLock holdNamedLock(const char* name) override;
+    std::set<std::string> heldLocks;
+    std::set<std::string> refusedLockNames;
 
   private:
     FaultPlan& faults_;

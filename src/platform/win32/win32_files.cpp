@@ -24,6 +24,7 @@ class StdioStream final : public FileStream {
     }
     std::size_t read(void* data, std::size_t n) override { return std::fread(data, 1, n, file_); }
     int getByte() override { return std::fgetc(file_); }
+    bool flush() override { return file_ != nullptr && std::fflush(file_) == 0; }
     bool close() override {
         if (file_ == nullptr) return true;
         const bool closed = std::fclose(file_) == 0;
@@ -143,6 +144,8 @@ class GatheringStream final : public FileStream {
     }
     std::size_t read(void*, std::size_t) override { return 0; }
     int getByte() override { return -1; }
+    // The library's own buffer is off: the block is all there is to write out.
+    bool flush() override { return file_ != nullptr && writeBlock(); }
     // The library opens a file for writing with GENERIC_WRITE in both families, which is all
     // SetFileTime asks of a handle; no reopening by path is needed.
     TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override {

@@ -96,6 +96,19 @@ class Win32Process final : public Memory,
 
     const char* commandLine() override { return GetCommandLineA(); }
 
+    // The handle is never closed: the system lets the mutex go when the program ends, however
+    // it ends.
+    NamedLock holdNamedLock(const char* name) override {
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+        if (mutex == nullptr)
+            // A mutex that exists but that this account may not open.
+            return GetLastError() == ERROR_ACCESS_DENIED ? NamedLock::kTaken
+                                                         : NamedLock::kNameRefused;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return NamedLock::kHeld;
+        CloseHandle(mutex);
+        return NamedLock::kTaken;
+    }
+
     std::uint32_t modulePath(char* out, std::uint32_t capacity) override {
         return GetModuleFileNameA(nullptr, out, capacity);
     }

@@ -1,8 +1,10 @@
 // The program's entry: the real platform, the facts the rest of the setup reads, the command
-// line, then either the unattended installation (no window at all) or the background window
-// behind everything, the setup itself, and the restart at the very end.
+// line, the lock that keeps a second setup or uninstaller away, then either the unattended
+// installation (no window at all) or the background window behind everything, the setup
+// itself, and the restart at the very end.
 #include <windows.h>
 
+#include "dialogs/run_lock.h"
 #include "platform/win32/win32_platform.h"
 #include "ui/background_window.h"
 #include "ui/setup_command_line.h"
@@ -16,6 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     vl::SetupArguments arguments;
     const int refused = vl::TakeCommandLine(arguments);
     if (refused != vl::kRunTheSetup) return refused;
+    // Started without arguments, the setup ends as it always has.
+    if (!vl::TakeTheRunLock(arguments)) return arguments.any ? vl::kExitAnotherRun : 0;
     if (arguments.unattended) return vl::RunUnattendedSetup(arguments);
 
     vl::CreateBackgroundWindow();
@@ -23,6 +27,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     // Whatever the setup left open (the splash after a corrupt setup file) goes with its owner.
     vl::DestroyBackgroundWindow();
     vl::RestartWhenPending();
-    // Started without arguments, the setup ends as it always has.
     return arguments.any ? code : 0;
 }
