@@ -29,16 +29,17 @@ int OfferRestart() {
                : 0;
 }
 
-void RestartSystem() {
+bool RestartSystem() {
     os::Machine& machine = os::machine();
     // The 95/98/Me family has no privileges; any process may restart it.
     if (IsWindowsNT()) machine.enableShutdownPrivilege();
-    if (machine.restartSystem()) return;
+    if (machine.restartSystem()) return true;
     // By now the background window is gone, so the message has no owner.
     os::windows().messageBox(nullptr,
                              "Failed to automatically reboot the system.\n"
                              "Please use Start->ShutDown to reboot manually",
                              State().caption, os::kMbOk);
+    return false;
 }
 
 }  // namespace vl

@@ -8,7 +8,7 @@ namespace vl {
 int OfferRestart();
 
 // Asks the system to restart (with the shutdown privilege enabled first on the NT family) and
-// tells the user to restart by hand when it refuses. The program's very last action.
-void RestartSystem();
+// tells the user to restart by hand when it refuses (false). The program's very last action.
+bool RestartSystem();
 
 }  // namespace vl

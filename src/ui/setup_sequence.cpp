@@ -173,8 +173,9 @@ int RunSetupUnderCom(const SetupArguments& arguments) {
     return code;
 }
 
-void RestartWhenPending() {
-    if (State().rebootNeeded) RestartSystem();
+int RestartWhenPending(int code) {
+    if (!State().rebootNeeded || RestartSystem()) return code;
+    return code == kExitRestartInitiated ? kExitRestartNeeded : code;
 }
 
 }  // namespace vl

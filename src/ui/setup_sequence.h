@@ -37,7 +37,8 @@ void RecordProgramFacts(os::ModuleHandle instance);
 // the common controls, COM (a failure is told and skips the setup), RunSetup, and COM stopped
 // again when it was started; RunSetup's exit code;
 int RunSetupUnderCom(const SetupArguments& arguments = SetupArguments{});
-// and, after the background window is gone, the restart when one is still pending.
-void RestartWhenPending();
+// and, after the background window is gone, the restart when one is still pending. The exit
+// code as it stands then: a restart the system refused is one still needed.
+int RestartWhenPending(int code);
 
 }  // namespace vl

@@ -100,7 +100,7 @@ TEST_F(RestartTest, TheNtFamilyEnablesThePrivilegeFirst) {
             fake.process.setNtFamily();
         else
             fake.process.set9xFamily();
-        RestartSystem();
+        EXPECT_TRUE(RestartSystem());
         privilegesAtRestart = fake.process.privilegeRequests;
         EXPECT_EQ(privilegesAtRestart, nt ? 1 : 0);
         EXPECT_EQ(fake.process.restartRequests, 1);
@@ -110,7 +110,7 @@ TEST_F(RestartTest, TheNtFamilyEnablesThePrivilegeFirst) {
 
 TEST_F(RestartTest, ARefusedRestartTellsTheUserWithoutAnOwner) {
     fake.process.restartSucceeds = false;
-    RestartSystem();
+    EXPECT_FALSE(RestartSystem());
     ASSERT_EQ(fake.windows.boxes.size(), 1u);
     const os::fake::MessageBoxRecord& box = fake.windows.boxes[0];
     EXPECT_EQ(box.text,

@@ -281,6 +281,18 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
          1,
          1,
          kExitRestartInitiated},
+        {"completed, restart accepted, the system refuses it",
+         [&] {
+             std::vector<UserTurn> t = install;
+             t.push_back({"AskRestart", kPageNext});
+             return t;
+         }(),
+         [](os::fake::FakePlatform& f) { f.process.restartSucceeds = false; },
+         {kVisit},
+         1,
+         1,
+         1,
+         kExitRestartNeeded},
         {"not completed",
          {{"Welcome", kPageLeave}},
          nullptr,
@@ -335,7 +347,7 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
             w.command(turn.command);
         };
 
-        EXPECT_EQ(RunSetup(), c.code);
+        const int setupCode = RunSetup();
         EXPECT_TRUE(turns.empty());
         std::vector<std::string> texts;
         for (const os::fake::MessageBoxRecord& box : platform.windows.boxes) {
@@ -355,7 +367,8 @@ TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
             EXPECT_EQ(platform.windows.dialogsShown.back(), "AskRestart");
         }
         EXPECT_EQ(State().rebootNeeded, c.rebootAfter);
-        RestartWhenPending();
+        // The exit code as the program ends with it, after the restart it asked for.
+        EXPECT_EQ(RestartWhenPending(setupCode), c.code);
         EXPECT_EQ(platform.process.restartRequests, c.restartsAtTheEnd);
     }
 }
@@ -401,7 +414,7 @@ TEST_F(SequenceTest, ClosingMessagesAndTheRestartOfferOutliveTheirOwner) {
         EXPECT_EQ(fake.windows.boxes[1].flags, os::kMbYesNo | os::kMbTaskModal);
         EXPECT_EQ(fake.windows.dialogsShown.back(), "AskRestart");  // tried first
         EXPECT_TRUE(installed());
-        RestartWhenPending();
+        RestartWhenPending(kExitInstalled);
         EXPECT_EQ(fake.process.restartRequests, answer == os::kIdYes ? 1 : 0);
     }
     fake.windows.window(State().backgroundWindow).destroyed = false;
@@ -459,7 +472,7 @@ TEST_F(SequenceTest, WithoutComOnlyTheFailureIsShown) {
     EXPECT_EQ(fake.windows.lastWindow("InitSetup"), nullptr);  // no splash
     EXPECT_TRUE(fake.windows.dialogsShown.empty());
     EXPECT_EQ(fake.shell.comDepth, 0);  // not stopped either: the fake would go below zero
-    RestartWhenPending();
+    RestartWhenPending(kExitInstalled);
     EXPECT_EQ(fake.process.restartRequests, 0);
 }
 

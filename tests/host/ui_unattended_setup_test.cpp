@@ -283,7 +283,7 @@ TEST_F(UnattendedTest, TheWizardsEndGivesItsExitCodeAndNoRestartLeavesTheOfferOu
                   (std::vector<std::string>{"Welcome", "License", "Customize", "Directory",
                                             "AboutToInstall"}));
         EXPECT_EQ(State().rebootNeeded, 0);
-        RestartWhenPending();
+        EXPECT_EQ(RestartWhenPending(c.code), c.code);
         EXPECT_EQ(platform.process.restartRequests, 0);
         TheUninstallLog().clear();
     }

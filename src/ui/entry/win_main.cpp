@@ -23,9 +23,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     if (arguments.unattended) return vl::RunUnattendedSetup(arguments);
 
     vl::CreateBackgroundWindow();
-    const int code = vl::RunSetupUnderCom(arguments);
+    int code = vl::RunSetupUnderCom(arguments);
     // Whatever the setup left open (the splash after a corrupt setup file) goes with its owner.
     vl::DestroyBackgroundWindow();
-    vl::RestartWhenPending();
+    code = vl::RestartWhenPending(code);
     return arguments.any ? code : 0;
 }
