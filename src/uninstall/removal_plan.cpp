@@ -38,7 +38,8 @@ bool IsOurs(std::int32_t kind, const char* path, const char* folder, const char*
     return IsInstalledName(kind, relative);
 }
 
-// Above the age of any logged entry (a log holds far fewer entries).
+// The found files count down from here, above the age of any logged entry (a log holds far
+// fewer entries than this).
 constexpr std::int32_t kFoundAge = INT32_MAX;
 
 }  // namespace
@@ -103,7 +104,7 @@ int RemovalPlan::addFound(const UninstallLog& found, const char* folder, const c
     // Newer than every logged entry, so that they go first; the journal, which records the
     // run, goes after the log file.
     std::int32_t age = kFoundAge;
-    for (const auto* n = found.entries.head; n != nullptr; n = n->next) {
+    for (const auto* n = found.entries.head; n != nullptr; n = n->next, --age) {
         const char* path = n->item->path.get();
         const bool journal = SamePath(LastComponent(path), kRunJournalName);
         add(UninstallLog::kFile, journal ? -1 : age, path, folder, logFile, program);

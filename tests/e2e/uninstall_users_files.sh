@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Files of the user's own in folders of the product, one and two levels down (a patch saved in
-# "Library\User", notes beside a skin in "Skins\Graphite"), never keep the uninstall from
-# finishing in one run: the wizard's uninstall, or "_vlunins.exe /S", ends with exit code 0, the
-# program and its log go, and after the next start the machine is the one before the
-# installation but for the user's files and the folders that hold them.
+# "Library\User", notes beside a skin in "Skins\Graphite"), and what cut-off runs left behind,
+# never keep the uninstall from finishing in one run: the wizard's uninstall, or
+# "_vlunins.exe /S", ends with exit code 0, the program and its log go, and after the next start
+# the machine is the one before the installation but for the user's files and the folders that
+# hold them.
 #
 #   uninstall_users_files.sh SETUP PROBE LISTING FILES OUT nt|9x wizard|silent
 set -euo pipefail
@@ -16,6 +17,13 @@ uninstall_fresh_machine "uninstall-users-files-$family-$mode" "$family"
     fail "the installation has no Library\\User or Skins\\Graphite"
 echo "my bass" >"$UN_TARGET/Library/User/My Bass.vmd"
 echo "my notes" >"$UN_TARGET/Skins/Graphite/notes.txt"
+# What runs cut off leave under names of their own is the installation's, at any depth: the
+# log's new file and earlier copy, and files kept aside (numbered with gaps).
+cp "$UN_TARGET/_vlunins.dat" "$UN_TARGET/_vlunins.new"
+cp "$UN_TARGET/_vlunins.dat" "$UN_TARGET/_vlunins.old"
+echo "kept aside" >"$UN_TARGET/_vlk0001.tmp"
+echo "kept aside" >"$UN_TARGET/Library/Kestrin/Voices/_vlk0007.tmp"
+echo "kept aside" >"$UN_TARGET/Library/User/_VLK00A3.TMP"
 
 if [ "$mode" = wizard ]; then
     uninstall_run "$family" 0 "Velmora was removed from your computer, except for what is named \
