@@ -244,11 +244,14 @@ TEST_P(LeftForLaterTest, AFileThatCannotGoNowWaitsForTheNextRun) {
     installWithLibrary();
     fake.files.setReadOnly(at("vl.exe"), true);
     fake.files.writeFile(at("_vlk0003.tmp"), "left by a run");  // the installation's as well
+    fake.files.writeFile(at("_vlunins.new"), "a save cut off");
     fake.files.setReadOnly(at("_vlk0003.tmp"), true);
     fake.files.writeFile(at("Library\\User\\My Bass.vmd"), "Library\\User\\My Bass.vmd");
     EXPECT_EQ(uninstall(), kUninstallIncomplete);
     EXPECT_TRUE(fake.registry.keyExists(entryRoot(), kUninstall));
     EXPECT_TRUE(fake.files.exists(program()));
+    // The log kept in place of the old one, through a new file of its own: none is left.
+    EXPECT_FALSE(fake.files.exists(at("_vlunins.new")));
     EXPECT_EQ(logged(), (std::set<std::string>{"F " + logFile(), "F " + at("vl.exe"),
                                                "F " + at("_vlk0003.tmp"),
                                                "D " + at("Library\\User"), "D " + at("Library")}));
