@@ -17,7 +17,8 @@ bool Lists(const UninstallLog& log, const char* path) {
 }
 
 // Looks at what a folder still holds: what the plan does not know (the user's own files) is
-// named; whatever stays for good (those, and links left alone) is counted.
+// named; whatever stays for good (those, the folders kept for them, and links left alone) is
+// counted apart from what waits for another run.
 class Remainder final : public os::FolderVisitor {
   public:
     Remainder(const RemovalPlan& plan, const Leftovers& left, const char* folder,
@@ -31,10 +32,10 @@ class Remainder final : public os::FolderVisitor {
         if (!plan_.includes(path)) {
             report_.ownFile(path);
             ++staying;
-        } else if (Lists(left_.retry, path) || Lists(left_.folders, path)) {
+        } else if (Lists(left_.retry, path)) {
             ++waiting;
         } else if (!Lists(left_.pending, path)) {
-            ++staying;  // ours, but left alone (a link, say): named already
+            ++staying;  // kept for the user's files, or ours but left alone: named already
         }
     }
     int staying = 0;  // for good
@@ -66,14 +67,14 @@ void RemoveAtNextStart(const RemovalStep& step, UninstallReport& report, Leftove
     left.retry.add(step.path, step.kind);
 }
 
-// A folder that is not empty: the user's files in it are named and it stays; when it holds
-// only what goes at the next start or waits for another run, it goes with that.
+// A folder that is not empty: the user's files in it are named and it stays for good; when it
+// holds only what goes at the next start or waits for another run, it goes with that.
 void KeepFolder(const RemovalPlan& plan, const Installation& at, const RemovalStep& step,
                 UninstallReport& report, Leftovers& left) {
     Remainder remainder(plan, left, step.path, at.program, report);
     os::files().listFolder(step.path, remainder);
     if (remainder.staying > 0) {
-        left.folders.add(step.path, UninstallLog::kFolder);
+        left.kept.add(step.path, UninstallLog::kFolder);
         report.keptFolder();
         return;
     }
@@ -82,7 +83,6 @@ void KeepFolder(const RemovalPlan& plan, const Installation& at, const RemovalSt
         left.pending.add(step.path, UninstallLog::kFolder);
         return;
     }
-    left.folders.add(step.path, UninstallLog::kFolder);
     left.retry.add(step.path, UninstallLog::kFolder);
 }
 

@@ -9,11 +9,20 @@
 
 namespace vl {
 
-// What a removal leaves for another run of the uninstaller.
+// What a removal leaves. Only retry and pending are the installation's: what stays for good
+// holds the user's own files, which do not keep the uninstall from finishing.
 struct Leftovers {
-    UninstallLog retry;    // items that could not go and cannot wait for the next start
-    UninstallLog folders;  // folders that stay, to be tried again along with them
+    UninstallLog retry;    // items that could not go and cannot wait for the next start, and
+                           // the folders that hold only such items and what goes at the next
+                           // start: another run of the uninstaller takes them
+    UninstallLog kept;     // folders that stay for good: they hold the user's own files (or
+                           // what was left alone, a link say)
     UninstallLog pending;  // items that go at the next start
+
+    // Something of the installation is left for the next start or for another run.
+    bool anything() const {
+        return retry.entries.head != nullptr || pending.entries.head != nullptr;
+    }
 };
 
 // Removes the plan's files and folders, in the plan's order, each only when it and the way to

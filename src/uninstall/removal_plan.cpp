@@ -1,11 +1,14 @@
 #include "uninstall/removal_plan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "install/run_journal_name.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/installed_names.h"
 #include "uninstall/path_spelling.h"
+#include "uninstall/run_leftovers.h"
 
 namespace vl {
 namespace {
@@ -31,8 +34,13 @@ bool IsOurs(std::int32_t kind, const char* path, const char* folder, const char*
         ++relative;
     // The uninstaller's own report, which it leaves beside a log it keeps.
     if (kind == UninstallLog::kFile && SamePath(relative, kReportName)) return true;
+    if (kind == UninstallLog::kFile && IsRunLeftover(relative)) return true;
     return IsInstalledName(kind, relative);
 }
+
+// The found files count down from here, above the age of any logged entry (a log holds far
+// fewer entries than this).
+constexpr std::int32_t kFoundAge = INT32_MAX;
 
 }  // namespace
 
@@ -79,6 +87,27 @@ int RemovalPlan::build(const UninstallLog& log, const char* folder, const char* 
     for (const auto* n = log.entries.head; n != nullptr; n = n->next, ++age) {
         const LogEntry* entry = n->item;
         add(entry->kind, age, entry->path.get(), folder, logFile, program);
+    }
+    std::sort(steps.data, steps.data + count, RemovedBefore);
+    return 1;
+}
+
+int RemovalPlan::addFound(const UninstallLog& found, const char* folder, const char* logFile,
+                          const char* program) {
+    std::int32_t entries = 0;
+    for (const auto* n = found.entries.head; n != nullptr; n = n->next)
+        ++entries;
+    if (entries == 0) return 1;
+    const std::int32_t planned = count;
+    steps.resize(planned + entries);
+    if (steps.count != planned + entries) return 0;
+    // Newer than every logged entry, so that they go first; the journal, which records the
+    // run, goes after the log file.
+    std::int32_t age = kFoundAge;
+    for (const auto* n = found.entries.head; n != nullptr; n = n->next, --age) {
+        const char* path = n->item->path.get();
+        const bool journal = SamePath(LastComponent(path), kRunJournalName);
+        add(UninstallLog::kFile, journal ? -1 : age, path, folder, logFile, program);
     }
     std::sort(steps.data, steps.data + count, RemovedBefore);
     return 1;

@@ -3,7 +3,8 @@
 //
 // The log is data on disk that anybody who can write the folder can change. So an entry is
 // removed only when it is the installation folder joined with one of the names the setup
-// installs (installed_names.h), with the same kind, or the log file itself; paths are compared
+// installs (installed_names.h), with the same kind, the log file itself, or a file that runs
+// leave under a name of their own (run_leftovers.h); paths are compared
 // in their long full spelling (path_spelling.h). Everything else the log names, inside the
 // folder or not, is left alone and reported. This holds for an installation into a drive root
 // as well, where everything on the drive is "inside".
@@ -44,6 +45,12 @@ class RemovalPlan {
     // plan is then empty).
     int build(const UninstallLog& log, const char* folder, const char* logFile,
               const char* program);
+
+    // Adds the files that runs left under names of their own (run_leftovers.h), found on the
+    // disk, as file steps of this product's; they go before the logged files. 0 when memory ran
+    // out (the plan is then as it was).
+    int addFound(const UninstallLog& found, const char* folder, const char* logFile,
+                 const char* program);
 
     // A file step of this product's with this long full path.
     bool removesFile(const char* path) const;

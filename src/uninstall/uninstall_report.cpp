@@ -76,7 +76,8 @@ void UninstallReport::ownFile(const char* path) {
 }
 
 int UninstallReport::exitCode() const {
-    return notRemovedCount() == 0 && leftAloneCount() == 0 ? kUninstallDone : kUninstallIncomplete;
+    // What was left alone is not the installation's, no more than the user's own files are.
+    return notRemovedCount() == 0 && !retry_ ? kUninstallDone : kUninstallIncomplete;
 }
 
 bool UninstallReport::namesEverything() const {

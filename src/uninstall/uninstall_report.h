@@ -32,9 +32,12 @@ class UninstallReport {
     // A folder that stays because it still holds something (the user's own files, say): by
     // design, not a failure.
     void keptFolder() { keptFolders_ = true; }
-    // What could not be removed stays in the uninstall information: another run finishes.
+    // What is left of the installation stays in the uninstall information: another run
+    // finishes.
     void willRetry() { retry_ = true; }
 
+    // 0 when nothing of the installation is left (the user's own files and what was left alone
+    // do not count), else 4.
     int exitCode() const;
     // The closing message: that Velmora was removed, or what stayed. fullReport names the file
     // that writeFull wrote, for when the message could not name everything (null: none).

@@ -19,6 +19,7 @@
 #include "uninstall/installation.h"
 #include "uninstall/registration_removal.h"
 #include "uninstall/removal_plan.h"
+#include "uninstall/run_leftovers.h"
 #include "uninstall/self_removal.h"
 #include "uninstall/shortcut_removal.h"
 #include "uninstall/uninstall_progress.h"
@@ -41,20 +42,22 @@ void TellNotThisFolder(const Installation& at) {
     Tell(nullptr, text);
 }
 
-// The log that lets another run finish: the log file first, as the setup has it, then what
-// is left. False when it could not be written.
-bool KeepLog(const Installation& at, Leftovers& left, bool withReport) {
+// The log that lets another run finish: the log file first, as the setup has it, then exactly
+// what is left, folders before files as the setup logs them. False when it could not be
+// written.
+bool KeepLog(const Installation& at, const Leftovers& left, bool withReport) {
     UninstallLog log;
     log.add(at.logFile, UninstallLog::kFile);
     PathBuffer report;
     CopyPath(report, at.folder);
     if (withReport && AppendPathComponent(report, kReportName))
         log.add(report, UninstallLog::kFile);
-    for (UninstallLog* part : {&left.folders, &left.retry})
-        for (const auto* n = part->entries.head; n != nullptr; n = n->next) {
-            const LogEntry* entry = n->item;
-            log.add(entry->path.get(), entry->kind);
-        }
+    for (std::int32_t kind : {UninstallLog::kFolder, UninstallLog::kFile})
+        for (const UninstallLog* part : {&left.kept, &left.retry, &left.pending})
+            for (const auto* n = part->entries.head; n != nullptr; n = n->next) {
+                const LogEntry* entry = n->item;
+                if (entry->kind == kind && !log.add(entry->path.get(), kind)) return false;
+            }
     return log.save(at.logFile) != 0;
 }
 
@@ -148,8 +151,13 @@ int RunUninstall() {
         return kUninstallDeclined;
     }
     RemovalPlan plan;
-    const int planned = plan.build(log, at.folder, at.logFile, at.program);
+    int planned = plan.build(log, at.folder, at.logFile, at.program);
     log.clear();
+    if (planned) {
+        UninstallLog leftovers;
+        planned = FindRunLeftovers(plan, at, leftovers) &&
+                  plan.addFound(leftovers, at.folder, at.logFile, at.program);
+    }
     if (!planned) {
         Tell(nullptr,
              "There is not enough memory to remove " VL_PRODUCT_NAME ".\nNothing was removed.");
@@ -164,18 +172,18 @@ int RunUninstall() {
     {
         UninstallProgress progress(plan.count + kSystemSteps);
         RemovePlannedItems(plan, at, progress, report, left);
-        // What must wait for another run keeps the uninstall entry and the program with it. The
-        // start-up of the 95/98/Me family deletes files only: the folders of what it deletes
-        // wait for another run as well.
-        keep =
-            left.retry.entries.head != nullptr || (!IsWindowsNT() && report.atNextStartCount() > 0);
         progress.advance("The Vemo Pipe driver");
-        if (RemovePipeDriver(plan, at.folder, report) == DriverRemoval::kLeftForLater) {
+        const DriverRemoval driver = RemovePipeDriver(plan, at.folder, report);
+        if (driver == DriverRemoval::kLeftForLater) {
             // Another run finds the driver as this one did, through its source file in the log.
             PathBuffer source;
             if (PipeDriverSource(at.folder, source)) left.retry.add(source, UninstallLog::kFile);
-            keep = true;
         }
+        // Whatever of the installation is left, for the next start (the driver's file among
+        // it) or for another run, keeps the uninstall entry, the program and a log of exactly
+        // that; the user's own files and the folders that hold them do not count.
+        keep = left.anything() || driver == DriverRemoval::kLeftForLater ||
+               report.atNextStartCount() > 0;
         progress.advance("The registry entries");
         if (!keep) RemoveRegistration(at.folder, at.program, report);
         progress.advance("The Start menu items");
@@ -194,13 +202,7 @@ int RunUninstall() {
     report.format(text, sizeof text, fullReport);
     Tell(nullptr, text);
     const bool restart = State().rebootNeeded != 0 && OfferRestart() != 0;
-    if (!keep) {
-        ArrangeSelfRemoval(at.program, restart);
-        // What goes at the next start leaves the folder behind it until then; the start-up
-        // of the NT family removes the folder after it (the finisher cannot).
-        if (report.atNextStartCount() > 0 && IsWindowsNT() && PathDepth(at.folder) > 0)
-            os::files().moveFile(at.folder, nullptr, os::kMoveFileDelayUntilReboot);
-    }
+    if (!keep) ArrangeSelfRemoval(at.program, restart);
     if (restart) RestartSystem();
     return report.exitCode();
 }

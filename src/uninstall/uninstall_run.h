@@ -8,11 +8,16 @@
 //   3. Under the Uninstalling dialog it removes the log's files and folders that lie inside
 //      the installation folder (removal_plan.h), the pipe driver when this installation
 //      brought it and no other one still counts on it (driver_removal.h), the registration and
-//      the Start-menu items when they are this installation's (registration_removal.h).
+//      the Start-menu items when they are this installation's (registration_removal.h). The
+//      names that cut-off runs leave in its folders go with them (run_leftovers.h). Whatever of
+//      the installation is left, in use until the next start or for another run, keeps a log
+//      of exactly that, the registration and the program; the user's own files and the folders
+//      that hold them do not count.
 //   4. It tells that Velmora was removed, or what was not, and offers the restart when a file
 //      could only be scheduled for deletion at the next start.
-//   5. It hands its own file and the folder to the finisher (self_removal.h) and ends with its
-//      exit code (uninstall_result.h); a restart the user accepted comes last.
+//   5. When nothing of the installation is left, it hands its own file and the folder to the
+//      finisher (self_removal.h). It ends with its exit code (uninstall_result.h); a restart
+//      the user accepted comes last.
 // With the finisher's arguments it is the finisher instead.
 #pragma once
 

@@ -2,8 +2,8 @@
 # What is not the installation's stays: a file of the user's own in an installed folder keeps
 # that folder and the installation folder, and a log tampered with names a folder and a file
 # outside the installation folder (one by a path through "..") that are left alone and named in
-# the closing message; the exit code says that the uninstall was not complete. Everything
-# else of the installation goes.
+# the closing message. Neither is the installation's: everything of it goes, and the uninstall
+# is finished (exit code 0).
 #
 #   uninstall_kept.sh SETUP PROBE LISTING FILES OUT
 set -euo pipefail
@@ -19,7 +19,7 @@ uninstall_append_log_entry file "$UN_FOLDER\\..\\..\\My Music\\song.mid"
 
 # The texts as the probe shows them, with "\n" and "\\" for a line break and a backslash.
 left_alone='C:\\Program Files\\Velmora\\..\\..\\My Music\\song.mid\nC:\\My Music'
-uninstall_run nt 4 "Velmora was removed from your computer, except for what is named below.\
+uninstall_run nt 0 "Velmora was removed from your computer, except for what is named below.\
 \\n\\nThese files and folders in the Velmora folder are not part of Velmora. They were kept, \
 with the folders that hold them:\\nC:\\\\Program Files\\\\Velmora\\\\Work\\\\My Patch.ven\
 \\n\\nThe uninstall information also names these items, which are not part of Velmora. They \

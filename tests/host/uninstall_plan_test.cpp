@@ -211,6 +211,46 @@ TEST_F(RemovalPlanTest, DuplicatesAppearOnceAtTheNewestPlace) {
     EXPECT_FALSE(plan_.removesFile("C:\\Program Files\\Velmora\\vl.cnt"));
 }
 
+TEST_F(RemovalPlanTest, WhatRunsLeaveUnderNamesOfTheirOwnIsOurs) {
+    // Logged (as a hand might), only the names where runs leave them are the installation's.
+    for (const char* ours : {"_vlunins.new", "_VLUNINS.OLD", "_vlunins.jnl", "_vlk0001.tmp",
+                             "Skins\\Classic\\_vlkFFFF.TMP", "Work\\x\\_vlk00a0.tmp"})
+        file((std::string(kFolder) + "\\" + ours).c_str());
+    for (const char* other : {"Work\\_vlunins.new", "Skins\\_vlunins.jnl", "_vlunins.tmp",
+                              "_vlkXYZW.tmp", "_vlk00001.tmp", "_vlk001.tmp"})
+        file((std::string(kFolder) + "\\" + other).c_str());
+    folder("C:\\Program Files\\Velmora\\_vlk0002.tmp");  // a folder: never
+    int ours = 0, others = 0;
+    for (const std::string& step : build())
+        ++(step[0] == 'F' ? ours : others);
+    EXPECT_EQ(ours, 6 + 1);  // and the log file
+    EXPECT_EQ(others, 6 + 1);
+}
+
+TEST_F(RemovalPlanTest, FoundLeftoversGoFirstAndTheJournalAfterTheLog) {
+    file("C:\\Program Files\\Velmora\\vl.exe");
+    folder("C:\\Program Files\\Velmora\\Work");
+    build();
+    UninstallLog found;
+    for (const char* f :
+         {"C:\\Program Files\\Velmora\\_vlunins.jnl",
+          "C:\\Program Files\\Velmora\\Work\\_vlk0001.tmp",
+          "C:\\Program Files\\Velmora\\_vlunins.new", "C:\\Program Files\\Velmora\\vl.exe"})
+        ASSERT_EQ(found.add(f, UninstallLog::kFile), 1);
+    ASSERT_EQ(plan_.addFound(found, kFolder, kLogFile, kProgram), 1);
+    std::vector<std::string> steps;
+    for (std::int32_t i = 0; i < plan_.count; ++i)
+        steps.push_back(plan_.steps.at(i).path);
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "C:\\Program Files\\Velmora\\Work\\_vlk0001.tmp",
+                         "C:\\Program Files\\Velmora\\_vlunins.new",
+                         "C:\\Program Files\\Velmora\\vl.exe",  // once, found as well
+                         "C:\\Program Files\\Velmora\\_vlunins.dat",
+                         "C:\\Program Files\\Velmora\\_vlunins.jnl",
+                         "C:\\Program Files\\Velmora\\Work",
+                     }));
+}
+
 TEST_F(RemovalPlanTest, NoMemoryMeansNoPlan) {
     file(kLogFile);
     fake.faults.failNth("allocate@805", 1, os::kErrorNotEnoughMemory);

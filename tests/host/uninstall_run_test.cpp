@@ -142,7 +142,8 @@ TEST_F(UninstallRunTest, ATamperedLogDeletesNothingOutsideTheFolder) {
     ASSERT_EQ(log.save(logFile().c_str()), 1);
     log.clear();
 
-    EXPECT_EQ(uninstall(), kUninstallIncomplete);
+    // What the log names outside the folder is not the installation's: nothing of that is left.
+    EXPECT_EQ(uninstall(), kUninstallDone);
     for (const std::string& v : victims)
         EXPECT_EQ(fake.files.readFile(v), "keep me") << v;
     EXPECT_TRUE(fake.files.isFolder("C:\\Empty"));

@@ -147,7 +147,7 @@ TEST_F(SafetyTest, IntoADriveRootATamperedLogDeletesNoSystemFile) {
                 {D, fake.files.systemFolder},
                 {D, "C:\\WINDOWS"}});
         fake.windows.boxes.clear();
-        EXPECT_EQ(uninstall(), kUninstallIncomplete);
+        EXPECT_EQ(uninstall(), kUninstallDone);  // the system's files are not the installation's
         EXPECT_EQ(fake.files.readFile("C:\\WINDOWS\\win.ini"), "[windows]");
         EXPECT_EQ(fake.files.readFile(fake.files.systemFolder + "\\kernel32.dll"), "MZ");
         EXPECT_EQ(fake.files.readFile("C:\\boot.ini"), "[boot loader]");
@@ -214,7 +214,8 @@ TEST_P(LinkTest, NothingIsRemovedThroughALinkAndTheLinksAreNamed) {
     ASSERT_TRUE(fake.files.removeFolder(at("Work").c_str()));
     fake.files.makeLink(at("Work"), "C:\\Victims\\Classic");
 
-    EXPECT_EQ(uninstall(), kUninstallIncomplete);
+    // What the links reach is not the installation's, and neither is a link that stays.
+    EXPECT_EQ(uninstall(), kUninstallDone);
     EXPECT_EQ(fake.files.readFile("C:\\Victims\\skin.ini"), "keep me");
     EXPECT_EQ(fake.files.readFile("C:\\Victims\\victim.txt"), "keep me");
     EXPECT_TRUE(fake.files.isFolder("C:\\Victims\\Classic"));
@@ -288,18 +289,19 @@ TEST_F(SafetyTest, AProductFileInUseGoesAtTheNextStartWithItsFolders) {
     install();
     fake.files.setInUse(at("Skins\\Classic\\skin.ini"), true);
     fake.files.pendingRenames.clear();
-    EXPECT_EQ(uninstall(1, 2), kUninstallDone);
+    // Until then it is left, and so are the log, the program and the entry for the run after.
+    EXPECT_EQ(uninstall(1, 2), kUninstallIncomplete);
     EXPECT_EQ(fake.windows.dialogsShown, (std::vector<std::string>{"AskUninstall", "AskRestart"}));
     EXPECT_NE(message().find("They will be removed when Windows starts again:\n" +
                              at("Skins\\Classic\\skin.ini")),
               std::string::npos)
         << message();
-    // The file, then its folders, then (after the finisher's copy) the installation folder.
+    // The file, then its folders.
     EXPECT_EQ(fake.files.pendingRenames, (Renames{{at("Skins\\Classic\\skin.ini"), ""},
                                                   {at("Skins\\Classic"), ""},
-                                                  {at("Skins"), ""},
-                                                  {"C:\\WINDOWS\\TEMP\\vlu1A2B.tmp", ""},
-                                                  {kInstallFolder, ""}}));
+                                                  {at("Skins"), ""}}));
+    EXPECT_TRUE(fake.files.exists(program()));
+    EXPECT_TRUE(fake.process.started.empty());
 }
 
 TEST_F(SafetyTest, TheUsersFilesAreNamedAndALongListPointsToTheFullReport) {

@@ -141,6 +141,21 @@ class UninstallTest : public FakeTest {
         EXPECT_EQ(RunFinisher(request), 0);
     }
 
+    // The next start of the system: what waits for it is deleted (the NT family's delayed
+    // moves, the "NUL=" lines of wininit.ini on the other family) and the lists are emptied.
+    void nextStart() {
+        for (const auto& [from, to] : fake.files.pendingRenames) {
+            if (!to.empty())
+                fake.files.moveFile(from.c_str(), to.c_str(), 0);
+            else if (!fake.files.deleteFile(from.c_str()))
+                fake.files.removeFolder(from.c_str());
+        }
+        fake.files.pendingRenames.clear();
+        for (const std::string& line : fake.profiles.lines("wininit.ini", "rename"))
+            if (line.rfind("NUL=", 0) == 0) fake.files.deleteFile(line.c_str() + 4);
+        fake.profiles.setLines("wininit.ini", "rename", {});
+    }
+
     // The state of the machine now.
     Machine machine() const {
         Machine m;

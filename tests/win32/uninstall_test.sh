@@ -10,7 +10,7 @@
 #      drive, the registry and the profile files are as before the installation.
 #   3. Started again from what is left, it finds no uninstall information and removes nothing.
 #   4. A tampered log that names files and folders outside the installation folder deletes
-#      none of them.
+#      none of them; they are not the installation's, so the uninstall is finished.
 #   5. A driver file in use goes at the next start, the family's own way, after the restart
 #      was offered and declined.
 #   6. A link to a folder and a link to a file at names of the product (Linux symbolic links
@@ -18,8 +18,8 @@
 #      to.
 #   7. Installed into the drive root C:\, a tampered log that names system files deletes none.
 #   8. Started by its 8.3 path, the uninstaller removes everything.
-#   9. A file of the product held open goes at the next start (NT family), or waits in the
-#      kept log for a second run after the next start (95/98/Me family).
+#   9. A file of the product held open goes at the next start; until then it is left, and the
+#      kept log lets a second run after the next start finish.
 #  10. Installed into a folder typed with a trailing dot (C:\Apps\Velmora.), which the system
 #      creates without it, the uninstaller removes everything.
 # Screenshots of every window go to OUTPUT_FOLDER.
@@ -94,7 +94,7 @@ install --log-file 'C:\Program Files\Velmora\..\victim.txt' \
     --log-folder 'C:\Program Files\Velmora\Skins\..\..\Velmora2' \
     --log-folder 'C:\Victims'
 run_uninstaller "$program_windows" yes "$out/tampered"
-expect_status 4 "tampered log"
+expect_status 0 "tampered log"
 wait_for_finisher "$folder"
 for v in "${victims[@]}"; do
     [ "$(cat "$v" 2>/dev/null)" = "keep me" ] || fail "the tampered log deleted $v"
@@ -153,7 +153,7 @@ rm -rf "$folder/Skins/Classic" "$folder/vl.hlp"
 ln -s ../../../Victims "$folder/Skins/Classic"
 ln -s ../../Victims/victim.txt "$folder/vl.hlp"
 run_uninstaller "$program_windows" yes "$out/links"
-expect_status 4 "links"
+expect_status 0 "links"
 for v in skin.ini victim.txt; do
     [ "$(cat "$victims/$v" 2>/dev/null)" = "keep me" ] || fail "the uninstaller deleted $v through a link"
 done
@@ -175,7 +175,7 @@ wine "$fixture" install 'C:\' --no-driver --log-file 'C:\windows\win.ini' \
     --log-folder 'C:\windows\system32' --log-folder 'C:\windows' || fail "the fixture failed"
 cp "$uninstaller" "$WINEPREFIX/drive_c/_vlunins.exe"
 run_uninstaller 'C:\_vlunins.exe' yes "$out/root"
-expect_status 4 "drive root"
+expect_status 0 "drive root"
 wait_for_finisher "$WINEPREFIX/drive_c"
 [ "$(cd "$WINEPREFIX/drive_c" && md5sum "${system_files[@]}")" = "$sums_before" ] ||
     fail "a system file changed"
@@ -206,24 +206,19 @@ echo "8.3 path ($short): everything removed"
 install --no-driver
 hold_file "$folder_windows\\vl.hlp"
 run_uninstaller "$program_windows" yes "$out/held"
-expect_status 0 "held file"
+expect_status 4 "held file"
 [ -f "$out/held-3.png" ] || fail "no restart was offered for the held file"
 release_file
 [ -f "$folder/vl.hlp" ] || fail "the held file was deleted at once"
-if [ "$family" = nt ]; then
-    wait_for_finisher "$folder"
-    next_start
-else
-    # The start-up deletes the file; the folder waits for a second run in the kept log.
-    [ -f "$folder/_vlunins.dat" ] && [ -f "$folder/_vlunins.exe" ] || fail "the log or the program is gone"
-    timeout 120 wineserver -w || fail "the Wine session did not end"
-    next_start
-    [ -e "$folder/vl.hlp" ] && fail "the held file survived the next start"
-    run_uninstaller "$program_windows" yes "$out/held-again"
-    expect_status 0 "second run"
-    wait_for_finisher "$folder"
-    next_start # the finisher's copy
-fi
+# The start-up deletes the file; the log of what is left and the program wait for a second run.
+[ -f "$folder/_vlunins.dat" ] && [ -f "$folder/_vlunins.exe" ] || fail "the log or the program is gone"
+timeout 120 wineserver -w || fail "the Wine session did not end"
+next_start
+[ -e "$folder/vl.hlp" ] && fail "the held file survived the next start"
+run_uninstaller "$program_windows" yes "$out/held-again"
+expect_status 0 "second run"
+wait_for_finisher "$folder"
+next_start # the finisher's copy
 [ -e "$folder" ] && fail "left after the next start: $(cd "$folder" && find . | tr '\n' ' ')"
 snapshot "$out/after-held"
 same_machine "$out/before" "$out/after-held"
