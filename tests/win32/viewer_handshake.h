@@ -1,7 +1,7 @@
 // What a dialog viewer shares with the script that photographs it (show_in_viewer in
 // wine-lib.sh): a third of a second after the dialog is up, when it has been painted, the
-// viewer creates the ready file, with a line for each icon control (icon_report.h) in it; it
-// ends once the script has created the close file.
+// viewer creates the ready file, with what its windows' icons are (icon_report.h) in it; it ends
+// once the script has created the close file.
 #pragma once
 
 #include <windows.h>
