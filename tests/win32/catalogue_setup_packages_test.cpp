@@ -131,14 +131,15 @@ TEST(CatalogueSetupPackages, EveryPackageIsVerifiedAndMeasuresTheShippedFigures)
     EXPECT_EQ(SizesOf(kPipeDriverComponent).contentBytes, ExpectNtFamily ? 45056 : 4501);
     EXPECT_EQ(State().longestName, 41);
     // The folder-only package of the program component adds nothing; the payload has about
-    // 1.2 MB in all (1.3 MB on the NT family, with the uninstaller's sections padded to pages).
+    // 1.2 MB in all (1.3 MB on the NT family, with the uninstaller's sections padded to pages,
+    // and the icon's images for every density in vl.exe and in both groups of the uninstaller).
     std::int32_t content = 0;
     for (int k = 0; k < kComponentCount; ++k) {
         EXPECT_GT(SizesOf(k).contentBytes, 0) << k;
         content += SizesOf(k).contentBytes;
     }
     EXPECT_GT(content, 1100000);
-    EXPECT_LT(content, 1350000);
+    EXPECT_LT(content, 1400000);
     std::printf("content %d bytes; component sizes (content, clusters, longest name):",
                 static_cast<int>(content));
     for (int k = 0; k < kComponentCount; ++k)

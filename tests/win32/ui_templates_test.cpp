@@ -197,7 +197,10 @@ TEST(UiTemplatesTest, TemplatesAreFoundWhateverTheCaseOfTheName) {
         EXPECT_NE(FindResourceA(nullptr, name, MAKEINTRESOURCEA(5)), nullptr) << name;
 }
 
-TEST(UiTemplatesTest, BothIconGroupsHoldA32AndA16PixelImageOf256Colours) {
+// 32 pixels first, for a lookup without a size; then 16, and one image for each denser display
+// the system asks for (40 pixels at 120 dots per inch, 48 at 144, 64 at 192).
+TEST(UiTemplatesTest, BothIconGroupsHoldAnImageOf256ColoursForEveryDensity) {
+    constexpr int kSides[] = {32, 16, 40, 48, 64};
     for (const char* name : {"AAA", "VL"}) {
         SCOPED_TRACE(name);
         HRSRC found = FindResourceA(nullptr, name, MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
@@ -206,13 +209,13 @@ TEST(UiTemplatesTest, BothIconGroupsHoldA32AndA16PixelImageOf256Colours) {
             static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
         std::uint16_t count;
         std::memcpy(&count, group + 4, 2);
-        ASSERT_EQ(count, 2);
-        for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(count, std::size(kSides));
+        for (std::size_t i = 0; i < std::size(kSides); ++i) {
             const std::uint8_t* entry = group + 6 + 14 * i;  // GRPICONDIRENTRY
             std::uint16_t bits;
             std::memcpy(&bits, entry + 6, 2);
-            EXPECT_EQ(entry[0], i == 0 ? 32 : 16);
-            EXPECT_EQ(entry[1], i == 0 ? 32 : 16);
+            EXPECT_EQ(entry[0], kSides[i]);
+            EXPECT_EQ(entry[1], kSides[i]);
             EXPECT_EQ(bits, 8);
         }
         EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), name), nullptr);

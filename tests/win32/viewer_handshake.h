@@ -1,6 +1,7 @@
 // What a dialog viewer shares with the script that photographs it (show_in_viewer in
 // wine-lib.sh): a third of a second after the dialog is up, when it has been painted, the
-// viewer creates the ready file; it ends once the script has created the close file.
+// viewer creates the ready file, with what its windows' icons are (icon_report.h) in it; it ends
+// once the script has created the close file.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "icon_report.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 
@@ -34,9 +36,16 @@ inline bool Exists(const std::string& path) {
 
 // Called every 100 ms while the dialog is up; true once the viewer is to end.
 inline bool Tick() {
-    if (++ticks == 3)
-        CloseHandle(CreateFileA(readyFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (++ticks == 3) {
+        // Written under another name and renamed, so that the script never reads half of it.
+        const std::string report = IconReport(), partial = readyFile + ".part";
+        HANDLE file = CreateFileA(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, report.data(), static_cast<DWORD>(report.size()), &written, nullptr);
+        CloseHandle(file);
+        MoveFileA(partial.c_str(), readyFile.c_str());
+    }
     return ticks > 3 && Exists(closeFile);
 }
 

@@ -1,6 +1,8 @@
 // Draws the program icon and writes it as an .ico file: a blue tile in the colours of the
-// background window, with the synthesizer's resonance curve over a small keyboard, as one
-// 32 by 32 and one 16 by 16 image of 256 colours each.
+// background window, with the synthesizer's resonance curve over a small keyboard, as images
+// of 32, 16, 40, 48 and 64 pixels square, of 256 colours each. The system asks for 32 pixels at
+// 96 dots per inch and for proportionally more on denser displays (40 at 120, 48 at 144, 64 at
+// 192): each of these has an image of its own, drawn at its size, instead of a stretched one.
 //
 //   make_icon OUTPUT.ico
 //
@@ -29,7 +31,8 @@ constexpr Rgb kWhiteKey{248, 248, 248};
 constexpr Rgb kBlackKey{16, 16, 48};
 
 // Where the figures sit, in the pixels of one image size. The keyboard is laid out on whole
-// pixels so that its keys stay crisp at both sizes.
+// pixels so that its keys stay crisp at every size. The 32-pixel image comes first: it is what
+// a lookup without a size takes.
 struct Layout {
     int size;
     double tileLow, tileHigh, radius, border;  // the rounded tile and its frame
@@ -42,6 +45,9 @@ struct Layout {
 constexpr Layout kLayouts[] = {
     {32, 1.0, 31.0, 5.0, 1.0, 4, 4, 6, 20, 28, 24, 1, 4.0, 28.0, 12.0, 5.0, 0.85},
     {16, 0.0, 16.0, 3.0, 1.0, 2, 3, 4, 10, 13, 11, 1, 2.0, 14.0, 6.0, 2.5, 0.55},
+    {40, 1.0, 39.0, 6.0, 1.0, 5, 5, 6, 25, 35, 30, 1, 5.0, 35.0, 15.0, 6.25, 1.05},
+    {48, 1.0, 47.0, 7.5, 1.5, 6, 6, 6, 30, 42, 36, 1, 6.0, 42.0, 18.0, 7.5, 1.25},
+    {64, 2.0, 62.0, 10.0, 2.0, 8, 8, 6, 40, 56, 48, 2, 8.0, 56.0, 24.0, 10.0, 1.7},
 };
 
 Rgb Blend(Rgb a, Rgb b, double t) {
