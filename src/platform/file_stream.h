@@ -41,6 +41,10 @@ class FileStream {
     virtual std::size_t read(void* data, std::size_t n) = 0;         // fread, bytes read
     virtual int getByte() = 0;                                       // fgetc: 0..255, or -1
     virtual bool close() = 0;                                        // fclose
+    // Hands every byte written so far to the system and waits until the system has them on the
+    // disk (fflush, then FlushFileBuffers): what a record must have before the step it
+    // announces is taken. False when a byte could not be written or the disk refused.
+    virtual bool flushThrough() = 0;
 
     // Closes the stream and gives its file a creation and a last-write time (SetFileTime, the
     // last-access time stays) through the handle that wrote it, after the last bytes went out,
