@@ -3,11 +3,13 @@
 // the machine back to what it was before the cut-off run, with no file of the user's lost (a
 // module the user changed, which the run had moved aside, above all), and a next run that
 // fails leaves it so too.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/component_catalogue.h"
+#include "dialogs/reporter.h"
 #include "install/extract_package.h"
 #include "install/run_journal_name.h"
 #include "install_test_packages.h"
@@ -122,6 +124,20 @@ void Note(const char* text) {
     Notes.push_back(text);
 }
 
+// A reporter that keeps the steps, as the log of an unattended run does.
+class NoteSteps final : public Reporter {
+  public:
+    void step(const char* text) override { Notes.push_back(text); }
+    void tell(os::WindowHandle owner, const char* text) override {
+        os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+    }
+    int ask(const PageQuestion& question) override { return question.unattendedAnswer; }
+    os::WindowHandle openProgress(const char*, os::WindowHandle, os::DialogProc) override {
+        return nullptr;
+    }
+};
+NoteSteps notes;
+
 using CutOffTest = FakeTest;
 
 TEST_F(CutOffTest, ARunCutOffAtAnyCallIsSettledByTheNextToTheMachineBeforeIt) {
@@ -214,11 +230,20 @@ TEST_F(CutOffTest, TheRunAfterASettleStartsFromTheMachineBeforeTheCutOffOne) {
             p.faults.revive();
             EXPECT_FALSE(p.files.exists(scenario.target + kModule));
             EXPECT_TRUE(p.files.exists(scenario.target + "\\" + kRunJournalName));
+            Notes.clear();
+            UseReporter(&notes);
 
             if (fails)
                 p.faults.failOn("openStream", scenario.target + "\\Skins\\Dark\\skin.ini",
                                 os::kErrorAccessDenied);
             EXPECT_EQ(RunInstallation(), fails ? kRunFailed : kRunDone);
+            UseReporter(nullptr);
+            // What the settle did, as an unattended run's log shows it.
+            EXPECT_EQ(
+                std::count(Notes.begin(), Notes.end(), "Putting back " + scenario.target + kModule),
+                1);
+            EXPECT_EQ(std::count(Notes.begin(), Notes.end(), "The run that was cut off was undone"),
+                      1);
             if (fails) {
                 EXPECT_EQ(Differences(before, Snapshot(p.files)), std::vector<std::string>{});
             } else {
@@ -228,6 +253,81 @@ TEST_F(CutOffTest, TheRunAfterASettleStartsFromTheMachineBeforeTheCutOffOne) {
                 EXPECT_FALSE(p.files.exists(scenario.target + "\\" + kRunJournalName));
             }
         }
+}
+
+// A journal written by hand: only the steps inside the folder (with the levels above it and a
+// driver copy in the system folder) are acted on, and a last line without its end is a record
+// that was cut off while it was written, whose step was never taken.
+TEST_F(CutOffTest, OnlyStepsOfTheFolderAreSettled) {
+    const std::string t = "C:\\Velmora";
+    const std::string sys = fake.files.systemFolder;
+    for (const std::string& f :
+         {t + "\\made.txt", t + "\\_vlk0001.tmp", t + "\\new.vmd", std::string("C:\\elsewhere.txt"),
+          sys + "\\vemopi03.dll", sys + "\\other.dll", t + "\\cut.txt"})
+        fake.files.writeFile(f, "x");
+    fake.files.writeFile(t + "\\kept.vmd", "replaced");
+    fake.files.writeFile(t + "\\_vlk0001.tmp", "the user's");
+    fake.files.makeFolder(t + "\\Empty");
+    fake.files.makeFolder("C:\\Other");
+    fake.files.writeFile(t + "\\" + kRunJournalName,
+                         "Velmora run journal\n"
+                         "D C:\\Other\n"
+                         "D " +
+                             t +
+                             "\\Empty\n"
+                             "F " +
+                             t +
+                             "\\made.txt\n"
+                             "F C:\\elsewhere.txt\n"
+                             "F " +
+                             t +
+                             "\\..\\elsewhere.txt\n"
+                             "F " +
+                             sys +
+                             "\\vemopi03.dll\n"
+                             "F " +
+                             sys +
+                             "\\other.dll\n"
+                             "K " +
+                             t + "\\kept.vmd|" + t +
+                             "\\_vlk0001.tmp\n"
+                             "F " +
+                             t +
+                             "\\kept.vmd\n"
+                             "X what no run writes\n"
+                             "F " +
+                             t + "\\cut.txt");
+    Notes.clear();
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), Note), Settled::kUndone);
+    EXPECT_EQ(fake.files.tree(t), (std::vector<std::string>{"cut.txt", "kept.vmd", "new.vmd"}));
+    EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "the user's");
+    for (const std::string& stays :
+         {std::string("C:\\elsewhere.txt"), sys + "\\other.dll", std::string("C:\\Other")})
+        EXPECT_TRUE(fake.files.exists(stays)) << stays;
+    EXPECT_FALSE(fake.files.exists(sys + "\\vemopi03.dll"));
+    EXPECT_EQ(Notes.front(), "Settling the run that was cut off in " + t);
+    // Settled once, the folder has no journal: the next settle finds nothing to do.
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), Note), Settled::kNothing);
+}
+
+// A journal with the commit record: the run was complete, so its kept files go and nothing it
+// made is touched.
+TEST_F(CutOffTest, ACommittedRunIsFinishedNotUndone) {
+    const std::string t = "C:\\Velmora";
+    fake.files.writeFile(t + "\\kept.vmd", "new");
+    fake.files.writeFile(t + "\\_vlk0001.tmp", "old");
+    fake.files.writeFile(t + "\\" + kRunJournalName,
+                         "Velmora run journal\n"
+                         "K " +
+                             t + "\\kept.vmd|" + t +
+                             "\\_vlk0001.tmp\n"
+                             "F " +
+                             t +
+                             "\\kept.vmd\n"
+                             "C\n");
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kFinished);
+    EXPECT_EQ(fake.files.tree(t), std::vector<std::string>{"kept.vmd"});
+    EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "new");
 }
 
 }  // namespace

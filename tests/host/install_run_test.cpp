@@ -572,6 +572,31 @@ TEST(KeptAsideNames, ArePatternedAndFitWhereverTheirOriginalFits) {
     EXPECT_FALSE(KeptAsidePath(tooDeep.c_str(), tooDeep.c_str(), 1, kept));
 }
 
+// A file in a folder so deep that no kept name fits beside it: its earlier version waits in the
+// installation folder, a failed run puts it back, a complete one replaces it.
+TEST_F(RunTest, AFileWhoseKeptNameDoesNotFitBesideItIsKeptInTheInstallationFolder) {
+    const std::string deep = std::string(245, 'd');
+    product.at(200) = {200, {deep}, {{deep + "\\a.b", Text(20, 7)}}};
+    target("C:\\T");
+    Select({kStandardModulesComponent});
+    serveAll();
+    ASSERT_EQ(RunInstallation(), kRunDone);
+    const std::string file = "C:\\T\\" + deep + "\\a.b";
+    ASSERT_EQ(file.size(), 254u);  // a kept name beside it would need 263 characters
+    fake.files.writeFile(file, "the user's");
+
+    fake.faults.failOn("openStream", "C:\\T\\Velmora License.txt", os::kErrorAccessDenied);
+    EXPECT_EQ(RunInstallation(), kRunFailed);
+    EXPECT_EQ(fake.files.readFile(file), "the user's");
+    fake.faults.clear();
+    fake.windows.boxes.clear();
+    EXPECT_EQ(RunInstallation(), kRunDone);
+    expectBoxes({});
+    EXPECT_EQ(fake.files.readFile(file), Text(20, 7));
+    for (const std::string& entry : fake.files.tree("C:\\T"))
+        EXPECT_EQ(entry.find("_vlk"), std::string::npos) << entry;
+}
+
 TEST_F(RunTest, ASecondInstallationAddsOnlyWhatIsNewToTheFirstOnesLog) {
     Select({kStandardModulesComponent});
     serveAll();
