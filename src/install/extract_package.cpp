@@ -6,7 +6,6 @@
 #include "install/extraction_observer.h"
 #include "install/file_sink.h"
 #include "install/file_table.h"
-#include "install/kept_aside.h"
 #include "install/memory_sink.h"
 #include "install/uninstall_log.h"
 #include "package/bit_source.h"
@@ -35,15 +34,14 @@ int MakeFolders(HeaderReader& reader, std::int32_t folderCount) {
         if (!ReadFolderEntry(reader, entry)) return kExtractCorrupt;
         PathBuffer path;
         if (!TargetPath(path, entry.name)) return kExtractPathTooLong;
-        // An existing folder is fine, and one that cannot be made shows up as a file that
-        // cannot be opened; a folder that cannot be logged or recorded is only left behind by
-        // a rollback. Only a folder that this run made is removed by it.
+        // An existing folder is fine, and one that cannot be made (or recorded before it is
+        // made) shows up as a file that cannot be opened. Only a folder that this run made is
+        // removed by a rollback.
         os::Files& files = os::files();
         UninstallLog& log = TheUninstallLog();
-        if (files.createFolder(path))
-            log.changes.madeFolder(path);
-        else if (files.lastError() == os::kErrorAlreadyExists)
-            RemoveLeftoverKeptFiles(path, log.changes);
+        if (!files.findFile(path) && os::IsNotThere(files.lastError()) &&
+            log.changes.madeFolder(path))
+            files.createFolder(path);
         log.add(path, UninstallLog::kFolder);
     }
     return kExtractDone;

@@ -1,6 +1,7 @@
 #include "install/file_sink.h"
 
 #include <cstring>
+#include <exception>
 
 #include "catalogue/setup_state.h"
 #include "install/extract_package.h"
@@ -27,6 +28,9 @@ FileSink::FileSink() : state_(State()), files_(TheFileTable()) {
 }
 
 FileSink::~FileSink() noexcept(false) {
+    // A process that ends while the sink writes (the host tests' cut-off, an exception) leaves
+    // the file as far as it got: no broken assumption.
+    if (std::uncaught_exceptions() > 0) return;
     if (bitsHeld != 0) InternalError(kSourceFile, 248);
     if (currentFile) InternalError(kSourceFile, 249);
 }
@@ -133,18 +137,8 @@ bool FileSink::openFile() {
     // back time for time; the file that takes its place is this run's from its first byte.
     RollbackList& changes = TheUninstallLog().changes;
     PathBuffer kept;
-    switch (KeepAside(record.path, kept)) {
-        case KeepResult::kRefused:
-            return false;
-        case KeepResult::kKept:
-            if (!changes.keptFile(record.path, kept)) {
-                os::files().renameFile(kept, record.path);
-                return false;
-            }
-            break;
-        case KeepResult::kNothingThere:
-            break;
-    }
+    if (KeepAside(record.path, state_.targetFolder, changes, kept) == KeepResult::kRefused)
+        return false;
     if (!changes.madeFile(record.path)) return false;
     currentFile = os::files().openStream(record.path, "wb");
     if (!currentFile) return false;

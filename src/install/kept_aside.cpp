@@ -11,6 +11,7 @@ namespace vl {
 namespace {
 
 constexpr unsigned kLastNumber = 0xFFFF;
+constexpr std::size_t kKeptNameLength = 12;  // "_vlk0001.tmp"
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -22,6 +23,17 @@ std::size_t FolderLength(const char* path) {
     for (std::size_t i = 0; path[i] != '\0'; ++i)
         if (IsPathSeparator(path[i])) split = i + 1;
     return split;
+}
+
+// The kept name n after the first length characters of the folder text, with a separator
+// between them when the text has none at its end.
+bool KeptNameAfter(const char* folder, std::size_t length, unsigned n, PathBuffer& out) {
+    const bool separator = length > 0 && !IsPathSeparator(folder[length - 1]);
+    if (length + (separator ? 1 : 0) + kKeptNameLength >= kPathBufferSize) return false;
+    std::memcpy(out, folder, length);
+    if (separator) out[length++] = '\\';
+    std::snprintf(out + length, kPathBufferSize - length, "_vlk%04X.tmp", n & kLastNumber);
+    return true;
 }
 
 // Whether a file is there that this run could overwrite (kKept: one to keep): the question the
@@ -38,46 +50,34 @@ KeepResult Probe(const char* path) {
 }  // namespace
 
 bool IsKeptAsideName(const char* name) {
-    if (std::strlen(name) != 12 || !EqualIgnoringAsciiCase(name, "_vlk", 4)) return false;
+    if (std::strlen(name) != kKeptNameLength || !EqualIgnoringAsciiCase(name, "_vlk", 4))
+        return false;
     for (int i = 4; i < 8; ++i)
         if (!IsHexDigit(name[i])) return false;
     return EqualIgnoringAsciiCase(name + 8, ".tmp", 4);
 }
 
-bool KeptAsidePath(const char* filePath, unsigned n, PathBuffer& out) {
-    const std::size_t folder = FolderLength(filePath);
-    if (folder + 12 >= kPathBufferSize) return false;
-    std::memcpy(out, filePath, folder);
-    std::snprintf(out + folder, kPathBufferSize - folder, "_vlk%04X.tmp", n & kLastNumber);
-    return true;
+bool KeptAsidePath(const char* filePath, const char* installationFolder, unsigned n,
+                   PathBuffer& out) {
+    return KeptNameAfter(filePath, FolderLength(filePath), n, out) ||
+           KeptNameAfter(installationFolder, std::strlen(installationFolder), n, out);
 }
 
-KeepResult KeepAside(const char* path, PathBuffer& kept) {
+KeepResult KeepAside(const char* path, const char* installationFolder, RollbackList& changes,
+                     PathBuffer& kept) {
     const KeepResult there = Probe(path);
     if (there != KeepResult::kKept) return there;
     os::Files& files = os::files();
     for (unsigned n = 1; n <= kLastNumber; ++n) {
-        if (!KeptAsidePath(path, n, kept)) return KeepResult::kRefused;
-        if (files.renameFile(path, kept)) return KeepResult::kKept;
-        const std::uint32_t error = files.lastError();
-        if (error != os::kErrorAlreadyExists && error != os::kErrorFileExists)
-            return KeepResult::kRefused;
+        if (!KeptAsidePath(path, installationFolder, n, kept)) return KeepResult::kRefused;
+        // A name that anything holds is skipped: a kept file of an earlier run that no journal
+        // names may be the only copy of a user's file.
+        if (files.findFile(kept)) continue;
+        if (!os::IsNotThere(files.lastError())) return KeepResult::kRefused;
+        if (!changes.keptFile(path, kept)) return KeepResult::kRefused;
+        return files.renameFile(path, kept) ? KeepResult::kKept : KeepResult::kRefused;
     }
     return KeepResult::kRefused;
-}
-
-void RemoveLeftoverKeptFiles(const char* folder, const RollbackList& changes) {
-    // A run takes the first free numbers of a folder and frees them all when it ends, so what a
-    // run cut off leaves starts at 1 and runs without a gap.
-    PathBuffer probe;
-    CopyPath(probe, folder);
-    if (!AppendPathComponent(probe, "x")) return;
-    os::Files& files = os::files();
-    PathBuffer kept;
-    for (unsigned n = 1; n <= kLastNumber; ++n) {
-        if (!KeptAsidePath(probe, n, kept) || !files.findFile(kept)) return;
-        if (!changes.holdsKept(kept)) files.deleteFile(kept);
-    }
 }
 
 }  // namespace vl

@@ -1,38 +1,40 @@
 #include "install/rollback_list.h"
 
-#include <cstring>
-
-#include "platform/platform.h"
-#include "runtime/internal_error.h"
-#include "runtime/memory.h"
-
 namespace vl {
 namespace {
 
-bool SameIgnoringAsciiCase(const char* a, const char* b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (lower(*a) != lower(*b)) return false;
-    return *a == *b;
+char JournalKind(std::int32_t kind) {
+    switch (kind) {
+        case RollbackStep::kMadeFolder:
+            return RunJournal::kMadeFolder;
+        case RollbackStep::kKeptFile:
+            return RunJournal::kKeptFile;
+        default:
+            return RunJournal::kMadeFile;
+    }
 }
 
 }  // namespace
 
-bool RollbackList::holdsKept(const char* kept) const {
-    for (const auto* n = steps.head; n != nullptr; n = n->next) {
-        const RollbackStep* step = n->item;
-        if (step->kind == kKeptFile && SameIgnoringAsciiCase(step->kept.get(), kept)) return true;
+bool RollbackList::beginJournal(const char* folder, const MadeLevels& made) {
+    if (!journal_.begin(folder, made)) return false;
+    for (int i = 0; i < made.count; ++i) {
+        PathBuffer level;
+        CopyPath(level, folder);
+        level[made.ends[i]] = '\0';
+        Owned<RollbackStep> step = MakeRollbackStep(kMadeFolder, level, nullptr);
+        // A level that memory cannot hold is still removed after a cut-off, from the journal.
+        if (step) steps.append(step);
     }
-    return false;
+    return true;
 }
 
 bool RollbackList::record(std::int32_t kind, const char* path, const char* kept) {
-    Owned<RollbackStep> step = Owned<RollbackStep>::make(1480, kind, OwnedText(), OwnedText());
+    Owned<RollbackStep> step = MakeRollbackStep(kind, path, kept);
     if (!step) return false;
-    step->path = OwnedText::copy(1482, path);
-    if (kept != nullptr) step->kept = OwnedText::copy(1483, kept);
-    const bool copied = step->path && (kept == nullptr || step->kept);
-    return copied && steps.append(step);
+    if (journal_.isOpen() && !journal_.record(JournalKind(kind), path, kept)) return false;
+    // A step in the journal but not in memory is undone by the next run, which reads it.
+    return steps.append(step);
 }
 
 bool RollbackList::madeFile(const char* path) {
@@ -48,37 +50,27 @@ bool RollbackList::keptFile(const char* original, const char* kept) {
 }
 
 void RollbackList::undo() {
-    os::Files& files = os::files();
-    for (const auto* n = steps.tail; n != nullptr; n = n->prev) {
-        const RollbackStep* step = n->item;
-        switch (step->kind) {
-            case kMadeFile:
-                files.deleteFile(step->path.get());
-                break;
-            case kMadeFolder:
-                files.removeFolder(step->path.get());  // only when empty: a user's file keeps it
-                break;
-            default:
-                // The file made in its place was deleted by a newer step, so the name is free.
-                files.renameFile(step->kept.get(), step->path.get());
-                break;
-        }
+    const bool journaled = journal_.isOpen();
+    if (UndoSteps(steps) && journaled) {
+        // The journal sits in the target folder, which a level made by this run may be.
+        journal_.end();
+        RemoveMadeFolders(steps);
     }
     forget();
 }
 
 void RollbackList::commit() {
-    os::Files& files = os::files();
-    for (const auto* n = steps.head; n != nullptr; n = n->next) {
-        const RollbackStep* step = n->item;
-        // A kept file that cannot be deleted now is found by the next run under its name.
-        if (step->kind == kKeptFile) files.deleteFile(step->kept.get());
-    }
+    // Once the commit record is on the disk, a cut-off finishes this run instead of undoing it.
+    // Without it, the kept files stay (under names the uninstaller knows as its own) and the
+    // journal goes, so that no later run undoes a run that completed.
+    const bool committed = !journal_.isOpen() || journal_.record(RunJournal::kCommitted, nullptr);
+    if (!committed || DeleteKeptFiles(steps)) journal_.end();
     forget();
 }
 
 void RollbackList::forget() {
     steps.clear();
+    journal_.close();
 }
 
 }  // namespace vl

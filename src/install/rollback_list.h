@@ -1,52 +1,57 @@
 // What this run changed on the disk, in the order it did it, so that a failed run can put the
-// disk back as it found it. Kept in memory only: the uninstall log file never holds it.
+// disk back as it found it. Kept in memory, and in the run's journal once the run has begun
+// one, so that the next run can do the same for a run that was cut off. The uninstall log file
+// never holds it.
 #pragma once
 
 #include <cstdint>
 
+#include "install/rollback_step.h"
+#include "install/run_journal.h"
 #include "runtime/owned_list.h"
-#include "runtime/owned_text.h"
+#include "runtime/paths.h"
 
 namespace vl {
 
-struct RollbackStep {
-    std::int32_t kind;  // RollbackList::kMadeFile, kMadeFolder or kKeptFile
-    OwnedText path;     // what the run made, or where the kept file came from
-    OwnedText kept;     // where a kept file waits; empty for the other kinds
-};
-
 class RollbackList {
   public:
-    static constexpr std::int32_t kMadeFile = 0;
-    static constexpr std::int32_t kMadeFolder = 1;
-    static constexpr std::int32_t kKeptFile = 2;
+    static constexpr std::int32_t kMadeFile = RollbackStep::kMadeFile;
+    static constexpr std::int32_t kMadeFolder = RollbackStep::kMadeFolder;
+    static constexpr std::int32_t kKeptFile = RollbackStep::kKeptFile;
 
     RollbackList() = default;
     ~RollbackList() { forget(); }
     RollbackList(const RollbackList&) = delete;
     RollbackList& operator=(const RollbackList&) = delete;
 
-    // Each records one step; false (and nothing recorded) when memory ran out.
-    bool madeFile(const char* path);    // a file that this run creates, or may have created
-    bool madeFolder(const char* path);  // a folder that did not exist before this run
+    // Starts the journal in the folder, into which every later step is written through before
+    // it is taken; the levels of the folder that the run made come first, as folders made.
+    // False when it cannot be written (and then nothing is recorded).
+    bool beginJournal(const char* folder, const MadeLevels& made);
+    bool journaling() const { return journal_.isOpen(); }
+
+    // Each records one step before it is taken; false (and the step must not be taken) when
+    // memory ran out or the journal could not take it.
+    bool madeFile(const char* path);    // a file that this run creates, or may create
+    bool madeFolder(const char* path);  // a folder that does not exist before this run
     bool keptFile(const char* original, const char* kept);  // an earlier file moved aside
 
-    // Whether a kept file of this run waits under the path (compared as the file system does,
-    // without regard to ASCII case).
-    bool holdsKept(const char* kept) const;
-
     // Walks the steps newest first: deletes the files made, removes the folders made when they
-    // are empty, renames every kept file back; then forgets them. Failures are not looked at:
-    // what cannot be put back stays where it is.
+    // are empty, puts every kept file back; then the journal goes (it stays when a kept file
+    // could not be put back, for the next run to try again) and the steps are forgotten.
     void undo();
-    // The run succeeded: deletes the kept files and forgets every step.
+    // The run is complete: the commit record, then the kept files are deleted, the journal goes
+    // last (it stays when a kept file could not be deleted) and every step is forgotten.
     void commit();
+    // Forgets the steps and closes the journal where it is.
     void forget();
 
     OwnedList<RollbackStep> steps;  // oldest first
 
   private:
     bool record(std::int32_t kind, const char* path, const char* kept);
+
+    RunJournal journal_;
 };
 
 }  // namespace vl

@@ -60,10 +60,16 @@ bool SiblingPath(const char* path, const char* extension, PathBuffer& out) {
 
 // Puts the new file in the place of the log file. The NT family replaces in one move; the
 // 95/98/Me family has no replacing move, so the old file steps aside first and comes back
-// when the new one cannot take its place.
+// when the new one cannot take its place. Once the new file is in place, an earlier log under
+// the ".old" name is superseded, whether this save put it there or a save cut off between its
+// two renames left it (and the load read it).
 bool Replace(const char* fresh, const char* path, const char* old) {
     os::Files& files = os::files();
-    if (IsWindowsNT()) return files.moveFile(fresh, path, os::kMoveFileReplaceExisting);
+    if (IsWindowsNT()) {
+        if (!files.moveFile(fresh, path, os::kMoveFileReplaceExisting)) return false;
+        files.deleteFile(old);
+        return true;
+    }
     bool hadOld = files.renameFile(path, old);
     if (!hadOld && files.lastError() == os::kErrorAlreadyExists) {
         files.deleteFile(old);  // what an earlier save could not delete
@@ -74,9 +80,28 @@ bool Replace(const char* fresh, const char* path, const char* old) {
         if (hadOld) files.renameFile(old, path);
         return false;
     }
-    // The save is complete: an old file that stays is deleted by the next save.
-    if (hadOld) files.deleteFile(old);
+    files.deleteFile(old);  // an old file that stays is deleted by the next save
     return true;
+}
+
+// The same for a run that keeps a journal, in both families: the earlier log waits under the
+// ".old" name as a kept file of the run, so that a rollback, or the next run after a cut-off,
+// puts it back until the run is complete; every step is in the journal before it is taken.
+bool ReplaceKeepingEarlier(const char* fresh, const char* path, const char* old,
+                           RollbackList& changes) {
+    os::Files& files = os::files();
+    bool moved = false;
+    if (files.findFile(path)) {
+        files.deleteFile(old);  // older than the log at path: what an earlier save left
+        if (!changes.keptFile(path, old) || !files.renameFile(path, old)) return false;
+        moved = true;
+    } else if (files.findFile(old)) {
+        // What the load read: the earlier log of a save cut off between its two renames.
+        if (!changes.keptFile(path, old)) return false;
+    }
+    if (changes.madeFile(path) && files.renameFile(fresh, path)) return true;
+    if (moved) files.renameFile(old, path);
+    return false;
 }
 
 }  // namespace
@@ -150,7 +175,11 @@ int UninstallLog::save(const char* path) {
     if (!SiblingPath(path, ".new", fresh) || !SiblingPath(path, ".old", old)) return 0;
     // Until the last step the earlier log stays whole: a full disk or a crash while writing
     // must not leave an installation that can no longer be uninstalled.
-    if (write(fresh) && Replace(fresh, path, old)) return 1;
+    const bool journaled = changes.journaling();
+    if (journaled && !changes.madeFile(fresh)) return 0;
+    if (write(fresh) &&
+        (journaled ? ReplaceKeepingEarlier(fresh, path, old, changes) : Replace(fresh, path, old)))
+        return 1;
     os::files().deleteFile(fresh);
     return 0;
 }

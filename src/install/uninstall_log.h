@@ -38,11 +38,14 @@ class UninstallLog {
     int load(const char* path);
     // Writes the whole log into a new file beside the old one (".new") and puts it in the old
     // one's place in one step; 0 when any step fails, and then the earlier file is there byte
-    // for byte and the new one is gone.
+    // for byte and the new one is gone. While the changes keep a journal, the earlier log waits
+    // under the ".old" name as a kept file of the run until commit (or rollback); otherwise it
+    // goes at once.
     int save(const char* path);
     // Puts back what this run changed (changes, newest first), then empties the log.
     void rollback();
-    // The run is complete: the files it kept aside are deleted.
+    // The run is complete: the files it kept aside (the earlier log among them) are deleted, and
+    // its journal last.
     void commit() { changes.commit(); }
 
     OwnedList<LogEntry> entries;  // oldest first

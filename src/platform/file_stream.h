@@ -44,6 +44,10 @@ class FileStream {
     // fflush: every byte written so far handed to the system, so that it stays in the file
     // however the program ends; false when that failed.
     virtual bool flush() = 0;
+    // Hands every byte written so far to the system and waits until the system has them on the
+    // disk (fflush, then FlushFileBuffers): what a record must have before the step it
+    // announces is taken. False when a byte could not be written or the disk refused.
+    virtual bool flushThrough() = 0;
 
     // Closes the stream and gives its file a creation and a last-write time (SetFileTime, the
     // last-access time stays) through the handle that wrote it, after the last bytes went out,

@@ -7,12 +7,12 @@
 #include "dialogs/common_dialog.h"
 #include "dialogs/reporter.h"
 #include "install/extract_package.h"
-#include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "runtime/internal_error.h"
 #include "runtime/paths.h"
+#include "system/cut_off_run.h"
 #include "system/pipe_driver.h"
 #include "system/registration.h"
 #include "system/shortcuts.h"
@@ -64,10 +64,23 @@ void RemoveLevels(const char* path, const MadeLevels& made) {
     }
 }
 
+// The run is over once its log is saved, whatever the later steps give: the files it kept aside
+// go, and its journal last.
+int Complete(int result) {
+    TheUninstallLog().commit();
+    return result;
+}
+
 }  // namespace
 
 int RunInstallation() {
     SetupState& s = State();
+    // A journal left in the folder is a run that was cut off: the folder is brought back to
+    // what it was before that run, and this one starts from there.
+    if (SettleCutOffRun(s.targetFolder, ReportStep) == Settled::kLeft) {
+        Tell(State().progressDialog, kUninstallInfoFailed);
+        return kRunFailed;
+    }
     MadeLevels made;
     char step[kPathBufferSize + 32];
     std::snprintf(step, sizeof step, "Creating the folder %s", s.targetFolder);
@@ -89,14 +102,14 @@ int RunInstallation() {
     UninstallLog& log = TheUninstallLog();
     log.load(logPath);  // without a valid earlier log the log starts empty
     NoteEarlierLog(log);
-    // The levels go first into what a rollback puts back, so that it removes them last; a
-    // level that cannot be recorded is only left behind by a rollback.
-    for (int i = 0; i < made.count; ++i) {
-        PathBuffer level;
-        Level(s.targetFolder, made, i, level);
-        log.changes.madeFolder(level);
+    // From here on every change of the disk is in the journal before it is made; the levels
+    // made already come first in it, so that a rollback removes them last.
+    if (!log.changes.beginJournal(s.targetFolder, made)) {
+        log.clear();
+        RemoveLevels(s.targetFolder, made);
+        Tell(State().progressDialog, kUninstallInfoFailed);
+        return kRunFailed;
     }
-    RemoveLeftoverKeptFiles(s.targetFolder, log.changes);
     log.add(logPath, UninstallLog::kFile);
 
     s.progressBytes = 0;
@@ -120,22 +133,22 @@ int RunInstallation() {
         log.rollback();
         return kRunFailed;
     }
-    // The new log lists what is installed now: the earlier files kept aside are not needed.
-    log.commit();
+    // The new log lists what is installed now; the earlier files kept aside wait until the run
+    // is over, so that a cut-off in the steps below still finds them.
     ReportStep("Registering " VL_PRODUCT_NAME);
     RegisterProduct();  // silent: its failures never stop the run
     ReportStep("Creating the Start Menu items");
     if (!CreateStartMenuShortcuts()) {
         Tell(State().progressDialog, "Failed to create the Start Menu items");
-        return kRunFailed;
+        return Complete(kRunFailed);
     }
-    if (SelectedFlag(kPipeDriverComponent) == 0) return kRunDone;
+    if (SelectedFlag(kPipeDriverComponent) == 0) return Complete(kRunDone);
     ReportStep("Installing the Vemo Pipe driver");
     if (!InstallPipeDriver()) {
         Tell(State().progressDialog, "Failed to install the Vemo Pipe driver");
-        return kRunFailed;
+        return Complete(kRunFailed);
     }
-    return kRunDone;
+    return Complete(kRunDone);
 }
 
 }  // namespace vl

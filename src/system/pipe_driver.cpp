@@ -231,6 +231,9 @@ int InstallPipeDriver() {
     PathBuffer sourcePath;
     if (!Join(newPath, systemFolder, freeName)) return 0;
     if (!Join(sourcePath, State().targetFolder, names.sourceFile)) return 0;
+    // A copy cut off half-way must not stay in the system folder, unknown to anything: the
+    // run's journal names it before it is made, and the next run settles it.
+    if (!TheUninstallLog().changes.madeFile(newPath)) return 0;
     if (!os::files().copyFile(sourcePath, newPath, true)) return 0;
     os::files().deleteFile(sourcePath);  // a leftover in the target folder harms nothing
 

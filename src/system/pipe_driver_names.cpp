@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
+#include "runtime/ascii_case.h"
 
 namespace vl {
 
@@ -21,6 +24,18 @@ void FormatDriverName(const PipeDriverNames& names, int index, DriverName& out) 
         std::snprintf(out, kDriverNameSize, "%s", names.preferred);
     else
         std::snprintf(out, kDriverNameSize, names.alternative, index);
+}
+
+bool IsPipeDriverCopyName(const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (bool nt : {true, false})
+        for (int i = -1; i < kAlternativeDriverNames; ++i) {
+            DriverName candidate;
+            FormatDriverName(PipeDriverNamesFor(nt), i, candidate);
+            if (std::strlen(candidate) == length && EqualIgnoringAsciiCase(candidate, name, length))
+                return true;
+        }
+    return false;
 }
 
 void FormatDriverSlotName(int index, DriverSlotName& out) {

@@ -23,6 +23,9 @@ using DriverName = char[kDriverNameSize];
 // Index -1 is the preferred name, 0 to 99 the alternatives.
 void FormatDriverName(const PipeDriverNames& names, int index, DriverName& out);
 
+// A name that the driver's copy in the system folder takes, in either family, in any case.
+bool IsPipeDriverCopyName(const char* name);
+
 constexpr int kDriverSlots = 100;  // "midi", then "midi1" to "midi99"
 constexpr int kDriverSlotNameSize = 8;
 using DriverSlotName = char[kDriverSlotNameSize];

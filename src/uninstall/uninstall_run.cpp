@@ -12,6 +12,7 @@
 #include "product/product.h"
 #include "runtime/setup_arguments.h"
 #include "runtime/windows_version.h"
+#include "system/cut_off_run.h"
 #include "system/restart.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/driver_removal.h"
@@ -135,6 +136,13 @@ int RunUninstall() {
         Tell(nullptr, "The " VL_PRODUCT_NAME
                       " uninstall program cannot find its own folder.\nNothing was removed.");
         return kUninstallNoLog;
+    }
+    // A setup cut off in this folder is taken back first, as the next setup would take it
+    // back: the log then names what the installation before it left.
+    if (SettleCutOffRun(at.folder, ReportStep) == Settled::kLeft) {
+        Tell(nullptr, "An installation of " VL_PRODUCT_NAME
+                      " that was cut off could not be taken back.\nNothing was removed.");
+        return kUninstallIncomplete;
     }
     UninstallLog& log = TheUninstallLog();
     if (!log.load(at.logFile)) {

@@ -2,6 +2,7 @@
 // the packages, the saved log, each failure with its message and result and the disk as it was
 // before, the rollback after a failure at any write, open, close, time set or rename, and a
 // second installation into the same folder.
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -368,11 +369,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    kRunFailed,
                    false},
-        RunFailure{"LogNotSaved",
-                   [](os::fake::FakePlatform& p, Product&) { Fail(p, "write", 2); },
-                   {"Failed to create uninstall info. Aborting setup"},
-                   kRunFailed,
-                   false}),
+        RunFailure{
+            "LogNotSaved",
+            [](os::fake::FakePlatform& p,
+               Product&) { p.faults.failOn("write", kT + "\\_vlunins.new", os::kErrorWriteFault); },
+            {"Failed to create uninstall info. Aborting setup"},
+            kRunFailed,
+            false}),
     [](const ::testing::TestParamInfo<RunFailure>& info) { return info.param.name; });
 
 // The rollback after a failure at any single call of the run that writes, opens, closes, times
@@ -450,7 +453,8 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
     };
     const std::vector<std::string> ops = {"putByte",     "write",        "openStream",
                                           "closeStream", "setFileTimes", "openExistingForWrite",
-                                          "closeHandle", "renameFile",   "moveFile"};
+                                          "closeHandle", "renameFile",   "moveFile",
+                                          "flushStream"};
     int runs = 0;
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
@@ -473,11 +477,10 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
                     argument.find(host) == 0);
         };
         if (scenario.earlier) {
-            // Each earlier file moved aside (a kept name taken tries the next), and on 95/98/Me
-            // the log's two renames.
+            // Each earlier file moved aside, and in both families the log's two renames (the
+            // earlier log waits aside until the run is complete).
             const std::vector<std::string>& renamed = calls["renameFile"];
-            EXPECT_EQ(std::set<std::string>(renamed.begin(), renamed.end()).size(),
-                      scenario.nt ? 8u : 10u);
+            EXPECT_EQ(std::set<std::string>(renamed.begin(), renamed.end()).size(), 10u);
         }
         // The opens that read the earlier log come first; one that fails finds no earlier log,
         // as on a first installation.
@@ -494,6 +497,17 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
                 if (!inTarget(arguments[n - 1])) continue;  // the shortcuts, after the log
                 // Closing the earlier log after reading it: nothing was written.
                 if (op == "closeStream" && arguments[n - 1] == scenario.target + "\\_vlunins.dat")
+                    continue;
+                // Closing the journal, whose records were written through before, and its last
+                // record, the commit: the run is complete without it (its kept files then stay,
+                // under names the uninstaller knows).
+                const std::string journal = scenario.target + "\\_vlunins.jnl";
+                const bool lastToJournal =
+                    std::find(arguments.begin() + static_cast<std::ptrdiff_t>(n), arguments.end(),
+                              journal) == arguments.end();
+                if (arguments[n - 1] == journal &&
+                    (op == "closeStream" ||
+                     ((op == "write" || op == "flushStream") && lastToJournal)))
                     continue;
                 SCOPED_TRACE(op + " " + std::to_string(n) + " " + arguments[n - 1]);
                 os::fake::FakePlatform p;
@@ -516,9 +530,9 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
     EXPECT_GT(runs, 3 * 57);  // at least every byte of every scenario
 }
 
-// A run cut off after it moved earlier files aside leaves them under their kept names; the
-// next run deletes them, wherever in the target folder they wait.
-TEST_F(InstallRollbackTest, KeptFilesThatARunLeftBehindAreRemovedByTheNext) {
+// Kept names that no journal holds are left alone by a run (one may be the only copy of a
+// user's file); the run takes the next free name beside them.
+TEST_F(InstallRollbackTest, KeptFilesThatNoJournalNamesStayAsTheyAre) {
     const Product payload = PropertyPayload();
     std::map<PackageId, std::string> packages;
     for (const auto& [id, package] : payload)
@@ -526,31 +540,61 @@ TEST_F(InstallRollbackTest, KeptFilesThatARunLeftBehindAreRemovedByTheNext) {
     const Scenario scenario{"second installation", "C:\\Program Files\\Velmora", true, true};
     Prepare(fake, scenario, packages);
     const std::string& t = scenario.target;
-    for (const std::string& left :
-         {t + "\\_vlk0001.tmp", t + "\\_vlk0002.tmp", t + "\\Standard\\Osc\\_vlk0001.tmp",
-          t + "\\Skins\\_VLK0001.TMP"})
-        fake.files.writeFile(left, "an earlier file");
-    fake.files.writeFile(t + "\\Skins\\_vlk0003.tmp", "a gap: not one of them");
+    const std::vector<std::string> left = {t + "\\Standard\\Osc\\_vlk0001.tmp",
+                                           t + "\\Skins\\_vlk0007.tmp"};
+    for (const std::string& path : left)
+        fake.files.writeFile(path, "an earlier file");
     ASSERT_EQ(RunInstallation(), kRunDone);
-    for (const std::string& entry : fake.files.tree(t))
-        EXPECT_FALSE(IsKeptAsideName(entry.substr(entry.rfind('\\') + 1).c_str()) &&
-                     entry.find("_vlk0003") == std::string::npos)
-            << entry;
-    EXPECT_TRUE(fake.files.exists(t + "\\Skins\\_vlk0003.tmp"));
+    for (const std::string& path : left)
+        EXPECT_EQ(fake.files.readFile(path), "an earlier file") << path;
+    EXPECT_FALSE(fake.files.exists(t + "\\Standard\\Osc\\_vlk0002.tmp"));
     EXPECT_EQ(fake.files.readFile(t + "\\Standard\\Osc\\saw.vmd"), Text(12, 1));
+    EXPECT_FALSE(fake.files.exists(t + "\\_vlunins.jnl"));
 }
 
-TEST(KeptAsideNames, ArePatternedAndFitBesideTheirOriginal) {
+TEST(KeptAsideNames, ArePatternedAndFitWhereverTheirOriginalFits) {
     for (const char* name : {"_vlk0001.tmp", "_VLK00AF.TMP", "_vlkffff.tmp"})
         EXPECT_TRUE(IsKeptAsideName(name)) << name;
     for (const char* name : {"_vlk001.tmp", "_vlk00001.tmp", "_vlk00g1.tmp", "_vlk0001.tmpx",
                              "vlk00001.tmp", "_vlunins.dat", "_vlk0001.dat", ""})
         EXPECT_FALSE(IsKeptAsideName(name)) << name;
     PathBuffer kept;
-    ASSERT_TRUE(KeptAsidePath("C:\\T\\Skins\\skin.ini", 0x2B, kept));
+    ASSERT_TRUE(KeptAsidePath("C:\\T\\Skins\\skin.ini", "C:\\T", 0x2B, kept));
     EXPECT_STREQ(kept, "C:\\T\\Skins\\_vlk002B.tmp");
-    const std::string deep = "C:\\" + std::string(248, 'd') + "\\a.b";  // 255 characters
-    EXPECT_FALSE(KeptAsidePath(deep.c_str(), 1, kept));
+    // A file of 255 characters whose folder leaves no room for the kept name beside it: the
+    // installation folder takes the kept file.
+    const std::string top = "C:\\" + std::string(100, 't');
+    const std::string deep = top + "\\" + std::string(147, 'd') + "\\a.b";
+    ASSERT_EQ(deep.size(), 255u);
+    ASSERT_TRUE(KeptAsidePath(deep.c_str(), top.c_str(), 1, kept));
+    EXPECT_EQ(std::string(kept), top + "\\_vlk0001.tmp");
+    const std::string tooDeep = "C:\\" + std::string(248, 'd') + "\\a.b";
+    EXPECT_FALSE(KeptAsidePath(tooDeep.c_str(), tooDeep.c_str(), 1, kept));
+}
+
+// A file in a folder so deep that no kept name fits beside it: its earlier version waits in the
+// installation folder, a failed run puts it back, a complete one replaces it.
+TEST_F(RunTest, AFileWhoseKeptNameDoesNotFitBesideItIsKeptInTheInstallationFolder) {
+    const std::string deep = std::string(245, 'd');
+    product.at(200) = {200, {deep}, {{deep + "\\a.b", Text(20, 7)}}};
+    target("C:\\T");
+    Select({kStandardModulesComponent});
+    serveAll();
+    ASSERT_EQ(RunInstallation(), kRunDone);
+    const std::string file = "C:\\T\\" + deep + "\\a.b";
+    ASSERT_EQ(file.size(), 254u);  // a kept name beside it would need 263 characters
+    fake.files.writeFile(file, "the user's");
+
+    fake.faults.failOn("openStream", "C:\\T\\Velmora License.txt", os::kErrorAccessDenied);
+    EXPECT_EQ(RunInstallation(), kRunFailed);
+    EXPECT_EQ(fake.files.readFile(file), "the user's");
+    fake.faults.clear();
+    fake.windows.boxes.clear();
+    EXPECT_EQ(RunInstallation(), kRunDone);
+    expectBoxes({});
+    EXPECT_EQ(fake.files.readFile(file), Text(20, 7));
+    for (const std::string& entry : fake.files.tree("C:\\T"))
+        EXPECT_EQ(entry.find("_vlk"), std::string::npos) << entry;
 }
 
 TEST_F(RunTest, ASecondInstallationAddsOnlyWhatIsNewToTheFirstOnesLog) {

@@ -173,7 +173,7 @@ TEST_F(UninstallLogTest, ASaveFailingAtAnyStepLeavesTheEarlierLogWhole) {
                 if (result == 1) {
                     EXPECT_EQ(op, "deleteFile");  // the old copy, after the new one is in place
                     EXPECT_EQ(p.files.readFile(kLogPath), saved);
-                    expected.push_back("_vlunins.old");
+                    if (!nt) expected.push_back("_vlunins.old");  // NT had none to delete
                 } else {
                     EXPECT_EQ(p.files.readFile(kLogPath), earlier);
                 }
@@ -184,16 +184,23 @@ TEST_F(UninstallLogTest, ASaveFailingAtAnyStepLeavesTheEarlierLogWhole) {
     EXPECT_GT(failures, 20);
 }
 
+// In both families: the earlier log that the save read goes once the new one is in place.
 TEST_F(UninstallLogTest, AnEarlierLogLeftAsideByACutOffSaveIsReadAndReplaced) {
-    fake.process.set9xFamily();
-    fake.files.writeFile("C:\\T\\_vlunins.old", LogFile(0, 1, {{1, "C:\\T\\Old"}}));
-    ASSERT_EQ(log.load(kLogPath), 1);
-    EXPECT_EQ(Entries(log), (std::vector<Entry>{{1, "C:\\T\\Old"}}));
-    log.add(kLogPath, UninstallLog::kFile);
-    ASSERT_EQ(log.save(kLogPath), 1);
-    EXPECT_EQ(fake.files.readFile(kLogPath), LogFile(0, 2, {{1, "C:\\T\\Old"}, {0, kLogPath}}));
-    ASSERT_EQ(log.save(kLogPath), 1);  // the stale copy goes once a whole log is in place
-    EXPECT_EQ(fake.files.tree("C:\\T"), std::vector<std::string>{"_vlunins.dat"});
+    for (const bool nt : {true, false}) {
+        SCOPED_TRACE(nt ? "NT" : "95/98/Me");
+        if (nt)
+            fake.process.setNtFamily();
+        else
+            fake.process.set9xFamily();
+        fake.files.writeFile("C:\\T\\_vlunins.old", LogFile(0, 1, {{1, "C:\\T\\Old"}}));
+        ASSERT_EQ(log.load(kLogPath), 1);
+        EXPECT_EQ(Entries(log), (std::vector<Entry>{{1, "C:\\T\\Old"}}));
+        log.add(kLogPath, UninstallLog::kFile);
+        ASSERT_EQ(log.save(kLogPath), 1);
+        EXPECT_EQ(fake.files.readFile(kLogPath), LogFile(0, 2, {{1, "C:\\T\\Old"}, {0, kLogPath}}));
+        EXPECT_EQ(fake.files.tree("C:\\T"), std::vector<std::string>{"_vlunins.dat"});
+        fake.files.deleteFile(kLogPath);
+    }
 }
 
 // One list, walked newest first, with files, folders and kept files interleaved as the run

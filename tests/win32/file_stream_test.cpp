@@ -158,5 +158,32 @@ TEST(GatheringStream, ClosingWithTimesLeavesTheTimesAsGiven) {
     EXPECT_EQ(value(write), time);
 }
 
+// A record written through is in the file before the stream closes: a reader that opens the
+// file beside the writer reads it whole, for a stream written with write and with putByte.
+TEST(GatheringStream, WrittenThroughBytesAreInTheFileBeforeClose) {
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    const std::string path =
+        std::string(folder) + "vl-through-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    auto out = os::files().openStream(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string record = "F C:\\Velmora\\a.txt\n";
+    ASSERT_EQ(out->write(record.data(), record.size()), record.size());
+    ASSERT_TRUE(out->putByte('C'));
+    ASSERT_TRUE(out->putByte('\n'));
+    EXPECT_TRUE(out->flushThrough());
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char read[64] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(file, read, sizeof read, &got, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(std::string(read, got), record + "C\n");
+    EXPECT_TRUE(out->close());
+    EXPECT_FALSE(out->flushThrough());  // nothing to write through any more
+    DeleteFileA(path.c_str());
+}
+
 }  // namespace
 }  // namespace vl::testing

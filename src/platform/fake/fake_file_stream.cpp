@@ -21,6 +21,8 @@ FakeFiles::Stream::Stream(FakeFiles& owner, std::FILE* file, std::string path, s
 void FakeFiles::Stream::writeGathered() {
     const unsigned char* const end = putNext_;
     putNext_ = putEnd_ = gathered_;
+    // The process is gone: what it gathered never reached the system.
+    if (owner_.faults_.isCutOff()) return;
     for (const unsigned char* p = gathered_; p < end; ++p) {
         // The plan promised that these calls succeed; a fault added since would vanish.
         if (owner_.injected("putByte", path_.c_str())) {
@@ -65,9 +67,21 @@ bool FakeFiles::Stream::flush() {
     return !owner_.injected("flush", path_.c_str()) && std::fflush(file_) == 0;
 }
 
+bool FakeFiles::Stream::flushThrough() {
+    if (file_ == nullptr) return false;
+    writeGathered();
+    if (owner_.injected("flushStream", path_.c_str())) return false;
+    return std::fflush(file_) == 0;
+}
+
 bool FakeFiles::Stream::close() {
     if (file_ == nullptr) return true;
-    writeGathered();
+    {
+        // The bytes of the room count as the putByte calls they stand for, but a stream that
+        // closes is no place to end the process: its owner may be going.
+        FaultPlan::NoCutHere closing(owner_.faults_);
+        writeGathered();
+    }
     putEnd_ = putNext_;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;

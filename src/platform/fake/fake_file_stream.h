@@ -17,7 +17,10 @@ namespace vl::os::fake {
 class FakeFiles::Stream final : public FileStream {
   public:
     Stream(FakeFiles& owner, std::FILE* file, std::string path, std::string host, bool writing);
-    ~Stream() override { close(); }
+    ~Stream() override {
+        FaultPlan::NoCutHere closing(owner_.faults_);
+        close();
+    }
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
@@ -26,6 +29,8 @@ class FakeFiles::Stream final : public FileStream {
     int getByte() override;
     bool close() override;
     bool flush() override;
+    // Fails under the name "flushStream"; the bytes before it are on the host's disk.
+    bool flushThrough() override;
     // The times are kept once the close has succeeded, as the real stream's are set just
     // before it; they fail under the name of Files::setFileTimes.
     TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override;

@@ -1,5 +1,7 @@
 #include "platform/fake/fault_plan.h"
 
+#include "platform/types.h"
+
 namespace vl::os::fake {
 
 void FaultPlan::failNth(const std::string& op, int nth, std::uint32_t error) {
@@ -10,17 +12,51 @@ void FaultPlan::failFrom(const std::string& op, int nth, std::uint32_t error) {
     rules_[op].push_back({callCount(op) + nth, true, error});
 }
 
+void FaultPlan::failOn(const std::string& op, const std::string& argument, std::uint32_t error) {
+    argumentRules_[{op, argument}] = error;
+}
+
 void FaultPlan::clear() {
     rules_.clear();
+    argumentRules_.clear();
     calls_.clear();
     sequence_.clear();
+    cutAt_ = 0;
+    cutPoints_ = 0;
+    cutOn_ = {};
+}
+
+void FaultPlan::cutOffAt(int nth) {
+    cutAt_ = cutPoints_ + nth;
+}
+
+void FaultPlan::cutOffOn(const std::string& op, const std::string& argument) {
+    cutOn_ = {op, argument};
+}
+
+void FaultPlan::revive() {
+    clear();
+    cut_ = false;
+}
+
+bool FaultPlan::cutPoint(const std::string& op) const {
+    return noCut_ == 0 && op != "closeStream" && op != "closeHandle" &&
+           op.compare(0, 8, "allocate") != 0;
 }
 
 std::optional<std::uint32_t> FaultPlan::next(const std::string& op, const std::string& argument) {
+    if (cut_) return kErrorWriteFault;
+    const bool planned = !cutOn_.first.empty() && cutOn_.first == op && cutOn_.second == argument;
+    if (cutPoint(op) && (++cutPoints_ == cutAt_ || planned)) {
+        cut_ = true;
+        throw RunCutOff{};
+    }
     std::vector<std::string>& made = calls_[op];
     made.push_back(argument);
     sequence_.emplace_back(op, argument);
     const int n = static_cast<int>(made.size());
+    auto byArgument = argumentRules_.find({op, argument});
+    if (byArgument != argumentRules_.end()) return byArgument->second;
     auto found = rules_.find(op);
     if (found == rules_.end()) return std::nullopt;
     for (const Rule& rule : found->second)

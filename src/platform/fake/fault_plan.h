@@ -10,6 +10,11 @@
 
 namespace vl::os::fake {
 
+// Thrown by the call at which a planned cut-off ends the process: the test catches it where the
+// process would have ended, and the disk, the registry and the profiles stay as that call found
+// them.
+struct RunCutOff {};
+
 // Operations are named by the seam's method names ("createFolder", "putByte", "setValue", ...);
 // allocations also answer to "allocate@<line>" for one allocation site.
 class FaultPlan {
@@ -19,7 +24,33 @@ class FaultPlan {
     // The nth call from now on and every later one fail.
     void failFrom(const std::string& op, int nth, std::uint32_t error);
     void failAlways(const std::string& op, std::uint32_t error) { failFrom(op, 1, error); }
+    // Every call of the operation with exactly this argument fails.
+    void failOn(const std::string& op, const std::string& argument, std::uint32_t error);
     void clear();
+
+    // The nth call from now on of an operation that can change the machine (the closing calls,
+    // which run while an owner goes, and the allocations do not count) ends the process before
+    // it does anything: it throws RunCutOff. From then on every call fails with a write fault and
+    // changes nothing, as in a process that is gone, until revive.
+    void cutOffAt(int nth);
+    // The same at the first call of the operation with exactly this argument.
+    void cutOffOn(const std::string& op, const std::string& argument);
+    bool isCutOff() const { return cut_; }
+    // A new process: no cut-off any more, no rule, no count.
+    void revive();
+    // The calls that a cut-off counts, made so far.
+    int cutPointsMade() const { return cutPoints_; }
+    // While one lives, no call is a cut point (a stream closing as its owner goes).
+    class NoCutHere {
+      public:
+        explicit NoCutHere(FaultPlan& plan) : plan_(plan) { ++plan_.noCut_; }
+        ~NoCutHere() { --plan_.noCut_; }
+        NoCutHere(const NoCutHere&) = delete;
+        NoCutHere& operator=(const NoCutHere&) = delete;
+
+      private:
+        FaultPlan& plan_;
+    };
 
     // Counts a call of the operation and tells whether it must fail, and with which error.
     std::optional<std::uint32_t> next(const std::string& op, const std::string& argument = {});
@@ -38,7 +69,15 @@ class FaultPlan {
         bool onwards;
         std::uint32_t error;
     };
+    bool cutPoint(const std::string& op) const;
+
     std::map<std::string, std::vector<Rule>> rules_;
+    std::map<std::pair<std::string, std::string>, std::uint32_t> argumentRules_;
+    int cutAt_ = 0;  // counted over cutPoints_; 0 without a plan
+    std::pair<std::string, std::string> cutOn_;
+    int cutPoints_ = 0;
+    int noCut_ = 0;
+    bool cut_ = false;
     std::map<std::string, std::vector<std::string>> calls_;
     std::vector<std::pair<std::string, std::string>> sequence_;
 };

@@ -14,6 +14,13 @@ namespace vl::os {
 
 namespace {
 
+// fflush, then the system's own buffers of the file written to the disk.
+bool FlushThrough(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+    const intptr_t handle = _get_osfhandle(_fileno(file));
+    return handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
+}
+
 class StdioStream final : public FileStream {
   public:
     explicit StdioStream(std::FILE* file) : file_(file) {}
@@ -25,6 +32,7 @@ class StdioStream final : public FileStream {
     std::size_t read(void* data, std::size_t n) override { return std::fread(data, 1, n, file_); }
     int getByte() override { return std::fgetc(file_); }
     bool flush() override { return file_ != nullptr && std::fflush(file_) == 0; }
+    bool flushThrough() override { return file_ != nullptr && FlushThrough(file_); }
     bool close() override {
         if (file_ == nullptr) return true;
         const bool closed = std::fclose(file_) == 0;
@@ -146,6 +154,7 @@ class GatheringStream final : public FileStream {
     int getByte() override { return -1; }
     // The library's own buffer is off: the block is all there is to write out.
     bool flush() override { return file_ != nullptr && writeBlock(); }
+    bool flushThrough() override { return file_ != nullptr && writeBlock() && FlushThrough(file_); }
     // The library opens a file for writing with GENERIC_WRITE in both families, which is all
     // SetFileTime asks of a handle; no reopening by path is needed.
     TimedClose closeWithTimes(FileTime creation, FileTime lastWrite) override {

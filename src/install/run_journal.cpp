@@ -1,0 +1,161 @@
+#include "install/run_journal.h"
+
+#include <cstring>
+
+#include "install/run_journal_name.h"
+#include "platform/platform.h"
+#include "runtime/grow_array.h"
+
+namespace vl {
+namespace {
+
+constexpr char kFirstLine[] = "Velmora run journal\n";
+constexpr char kKeptSeparator = '|';
+// A record holds two paths of at most 259 characters, its kind, a space, a separator and the
+// line end.
+constexpr std::size_t kLongestRecord = 2 * (kPathBufferSize - 1) + 4;
+
+std::int32_t StepKind(char kind) {
+    switch (kind) {
+        case RunJournal::kMadeFolder:
+            return RollbackStep::kMadeFolder;
+        case RunJournal::kKeptFile:
+            return RollbackStep::kKeptFile;
+        default:
+            return RollbackStep::kMadeFile;
+    }
+}
+
+// One line without its end; false for a line that is no step of ours (it is skipped).
+bool ParseRecord(const char* line, std::size_t length, JournalContents& out) {
+    if (length == 1 && line[0] == RunJournal::kCommitted) {
+        out.committed = true;
+        return true;
+    }
+    if (length < 3 || line[1] != ' ') return false;
+    const char kind = line[0];
+    if (kind != RunJournal::kMadeFolder && kind != RunJournal::kMadeFile &&
+        kind != RunJournal::kKeptFile)
+        return false;
+    char path[kPathBufferSize];
+    char kept[kPathBufferSize];
+    const char* text = line + 2;
+    const std::size_t textLength = length - 2;
+    const char* split = static_cast<const char*>(std::memchr(text, kKeptSeparator, textLength));
+    if ((kind == RunJournal::kKeptFile) != (split != nullptr)) return false;
+    const std::size_t pathLength =
+        split != nullptr ? static_cast<std::size_t>(split - text) : textLength;
+    const std::size_t keptLength = split != nullptr ? textLength - pathLength - 1 : 0;
+    if (pathLength == 0 || pathLength >= kPathBufferSize || keptLength >= kPathBufferSize ||
+        (split != nullptr && keptLength == 0))
+        return false;
+    std::memcpy(path, text, pathLength);
+    path[pathLength] = '\0';
+    if (split != nullptr) {
+        std::memcpy(kept, split + 1, keptLength);
+        kept[keptLength] = '\0';
+    }
+    Owned<RollbackStep> step =
+        MakeRollbackStep(StepKind(kind), path, split != nullptr ? kept : nullptr);
+    return step && out.steps.append(step);
+}
+
+}  // namespace
+
+bool RunJournalPath(const char* folder, PathBuffer& out) {
+    CopyPath(out, folder);
+    return AppendPathComponent(out, kRunJournalName) != 0;
+}
+
+bool RunJournal::begin(const char* folder, const MadeLevels& made) {
+    close();
+    if (!RunJournalPath(folder, path_)) return false;
+    file_ = os::files().openStream(path_, "wb");
+    if (!file_) return false;
+    // One write: a journal that exists names every level made, so that none is left behind.
+    GrowArray<char> text;
+    std::size_t n = sizeof kFirstLine - 1;
+    std::size_t size = n;
+    for (int i = 0; i < made.count; ++i)
+        size += 3 + static_cast<std::size_t>(made.ends[i]);
+    text.resize(static_cast<std::int32_t>(size));
+    bool ok = text.count == static_cast<std::int32_t>(size);
+    if (ok) std::memcpy(text.data, kFirstLine, n);
+    for (int i = 0; ok && i < made.count; ++i) {
+        const auto length = static_cast<std::size_t>(made.ends[i]);
+        text.data[n++] = kMadeFolder;
+        text.data[n++] = ' ';
+        std::memcpy(text.data + n, folder, length);
+        n += length;
+        text.data[n++] = '\n';
+    }
+    if (ok && file_->write(text.data, n) == n && file_->flushThrough()) return true;
+    end();
+    return false;
+}
+
+bool RunJournal::record(char kind, const char* path, const char* kept) {
+    if (!file_) return false;
+    char line[kLongestRecord + 1];
+    std::size_t n = 0;
+    auto put = [&](const char* text) {
+        const std::size_t length = std::strlen(text);
+        if (n + length > kLongestRecord) return false;
+        std::memcpy(line + n, text, length);
+        n += length;
+        return true;
+    };
+    const char head[3] = {kind, ' ', '\0'};
+    const char separator[2] = {kKeptSeparator, '\0'};
+    bool fits = kind == kCommitted ? put("C") : put(head) && put(path);
+    if (kept != nullptr) fits = fits && put(separator) && put(kept);
+    fits = fits && put("\n");
+    // One write for the whole record: a cut-off leaves it whole or without its line end.
+    return fits && file_->write(line, n) == n && file_->flushThrough();
+}
+
+bool RunJournal::end() {
+    if (path_[0] == '\0') return true;
+    close();
+    const bool deleted = os::files().deleteFile(path_) || os::IsNotThere(os::files().lastError());
+    path_[0] = '\0';
+    return deleted;
+}
+
+void RunJournal::close() {
+    if (!file_) return;
+    file_->close();
+    file_.reset();
+}
+
+bool ReadRunJournal(const char* path, JournalContents& out) {
+    std::unique_ptr<os::FileStream> file = os::files().openStream(path, "rb");
+    if (!file) return false;
+    GrowArray<char> text;
+    char chunk[4096];
+    std::size_t got;
+    bool stored = true;
+    while (stored && (got = file->read(chunk, sizeof chunk)) > 0) {
+        const std::int32_t at = text.count;
+        text.resize(at + static_cast<std::int32_t>(got));
+        stored = text.count == at + static_cast<std::int32_t>(got);
+        if (stored) std::memcpy(text.data + at, chunk, got);
+    }
+    file->close();
+    if (!stored) return false;  // out of memory: a journal read in part is no guide
+    const std::size_t size = static_cast<std::size_t>(text.count);
+    const std::size_t first = sizeof kFirstLine - 1;
+    if (size < first || std::memcmp(text.data, kFirstLine, first) != 0) return true;
+    // Every whole line after the first; a last one without its end was cut off.
+    for (std::size_t start = first; start < size;) {
+        const char* end =
+            static_cast<const char*>(std::memchr(text.data + start, '\n', size - start));
+        if (end == nullptr) break;
+        const auto length = static_cast<std::size_t>(end - (text.data + start));
+        ParseRecord(text.data + start, length, out);
+        start += length + 1;
+    }
+    return true;
+}
+
+}  // namespace vl

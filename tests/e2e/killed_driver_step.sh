@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A reinstallation killed in the driver step, right after its copy of the driver appeared in the
+# system folder under a free name, leaves that copy recorded in its journal: the next run
+# settles it (its log says so) before it installs: the copy it makes for itself takes the name
+# that the settle freed, and the system folder holds no other copy (without the settle the
+# killed run's copy would stay for good and the new one would take the next name). The run is over in a moment, so the kill is tried again until it lands in that step.
+#
+#   killed_driver_step.sh SETUP PROBE LISTING FILES OUT nt|9x
+set -euo pipefail
+. "$(dirname "$0")/e2e-lib.sh"
+e2e_init "$@"
+family=$6
+folder='C:\Program Files\Velmora'
+
+e2e_fresh_prefix "killed-driver-step-$family"
+exe=$E2E_SETUP
+if [ "$family" = 9x ]; then
+    exe=$E2E_DIR/setup-9x.exe
+    cp "$E2E_SETUP" "$exe"
+    e2e_report_as_9x setup-9x.exe
+fi
+exe=$(e2e_winpath "$exe")
+install() {
+    e2e_launch "$exe" /S "/D=$folder" /COMPONENTS=velmora,pipe "$@"
+}
+system=$WINEPREFIX/drive_c/windows/system32
+driver_files() {
+    (cd "$system" && compgen -G 'vemopi*' || true) | LC_ALL=C sort
+}
+
+install
+e2e_wait_exit 120 $((3010 % 256)) # Wine hands on the low 8 bits of the exit code
+target=$(e2e_host_path "$folder")
+
+caught=
+for attempt in $(seq 1 15); do
+    before=$(driver_files)
+    install
+    # The program's process is the child of the launch (the Wine loader becomes it).
+    child=
+    for _ in $(seq 1 400); do
+        child=$(ps -o pid= --ppid "$E2E_PID" 2>/dev/null | head -1 | tr -d ' ')
+        [ -n "$child" ] && break
+    done
+    [ -n "$child" ] || fail "the setup's process is not found"
+    while e2e_running; do
+        if [ "$(driver_files)" != "$before" ]; then
+            kill -9 "$child" 2>/dev/null || true
+            break
+        fi
+    done
+    for _ in $(seq 1 300); do e2e_running || break; sleep 0.1; done
+    E2E_PID=
+    if [ -f "$target/_vlunins.jnl" ]; then
+        caught=$attempt
+        break
+    fi
+done
+[ -n "$caught" ] || fail "no kill landed in the driver step"
+copy=$(LC_ALL=C comm -13 <(echo "$before") <(driver_files))
+[ -n "$copy" ] || fail "the killed run made no copy of the driver"
+e2e_log "killed in the driver step at attempt $caught, its copy: $copy"
+
+after_kill=$(driver_files)
+install '/LOG=C:\settle.log'
+e2e_wait_exit 120 $((3010 % 256))
+log=$WINEPREFIX/drive_c/settle.log
+grep -qiF "Removing C:\\windows\\system32\\$copy" "$log" || fail "the log does not name the copy"
+[ "$(driver_files)" = "$after_kill" ] ||
+    fail "the system folder holds $(driver_files | tr '\n' ' '), not $(echo "$after_kill" | tr '\n' ' ')"
+[ ! -e "$target/_vlunins.jnl" ] || fail "the journal stays"
+e2e_log "the settle removed the driver copy of the killed run; the next run's copy took its name"

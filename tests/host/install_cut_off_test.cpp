@@ -1,0 +1,334 @@
+// A run of the setup cut off at each call in turn that could change the machine (a kill, the
+// power gone), with the journal as far as it was written through: the next run's settle brings
+// the machine back to what it was before the cut-off run, with no file of the user's lost (a
+// module the user changed, which the run had moved aside, above all), and a next run that
+// fails leaves it so too.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalogue/component_catalogue.h"
+#include "dialogs/reporter.h"
+#include "install/extract_package.h"
+#include "install/run_journal_name.h"
+#include "install_test_packages.h"
+#include "system/cut_off_run.h"
+#include "system/installation_run.h"
+
+namespace vl::testing {
+namespace {
+
+const std::string kDriver = std::string("MZ\x90\0", 4) +
+                            std::string("Velmora MIDI pipe driver\0", 25) + std::string(32, '\xCC');
+
+std::map<PackageId, std::string> Payload() {
+    const TestPackage all[] = {
+        {200,
+         {"Standard", "Standard\\Osc"},
+         {{"Standard\\Osc\\saw.vmd", Text(12, 1)},
+          {"Standard\\Osc\\empty.vmd", ""},
+          {"Standard\\readme.txt", Text(9, 2)}}},
+        {400, {}, {{"_vemop16.drv", kDriver}}},
+        {450, {}, {{"_vemop32.dll", kDriver}}},
+        {600, {"Skins", "Skins\\Dark"}, {{"Skins\\Dark\\skin.ini", Text(7, 3)}}},
+        {601, {"Skins", "Skins\\Light"}, {{"Skins\\Light\\skin.ini", Text(6, 4)}}},
+        {1000, {}, {{"_vlunins.exe", Text(8, 5)}}},
+        {1001, {}, {{"Velmora Home Page.url", Text(5, 6)}}},
+        {1002, {}, {{"Velmora License.txt", Text(10, 7)}}},
+    };
+    std::map<PackageId, std::string> packages;
+    for (const TestPackage& p : all)
+        packages[p.id] = WriteTestPackage(p);
+    return packages;
+}
+
+struct Scenario {
+    const char* name;
+    std::string target;
+    bool earlier;  // a first installation before, and a module the user changed since
+    bool nt;
+};
+
+const std::string kModule = "\\Standard\\Osc\\saw.vmd";
+
+// What a new process of the setup starts from.
+void NewProcess(os::fake::FakePlatform& p, const Scenario& scenario) {
+    TheUninstallLog().clear();
+    TheFileTable().resize(0);
+    State() = SetupState{};
+    ResetCatalogueForTesting();
+    if (scenario.nt) UseNtPipePackage();
+    std::snprintf(State().caption, sizeof State().caption, "Velmora 2.21 Install");
+    std::snprintf(State().targetFolder, kPathBufferSize, "%s", scenario.target.c_str());
+    State().progressDialog = p.windows.makeWindow("INSTALLING").handle();
+    for (int k = 0; k < kComponentCount; ++k)
+        State().selected[k] = 0;
+    State().selected[kStandardModulesComponent] = 1;
+    State().selected[kPipeDriverComponent] = 1;
+    State().selected[kSkinsComponent] = 1;
+}
+
+void Prepare(os::fake::FakePlatform& p, const Scenario& scenario) {
+    if (scenario.nt)
+        p.process.setNtFamily();
+    else
+        p.process.set9xFamily();
+    for (const auto& [id, bytes] : Payload())
+        p.resources.add(kPackageResourceType, static_cast<std::uint16_t>(id), bytes);
+    if (scenario.earlier) {
+        NewProcess(p, scenario);
+        ASSERT_EQ(RunInstallation(), kRunDone);
+        p.files.writeFile(scenario.target + kModule, "the user's own patch");
+        ASSERT_EQ(SetFileTimes((scenario.target + kModule).c_str(), 0x01D0000000000000ull), 1);
+        p.files.writeFile(scenario.target + "\\Skins\\notes.txt", "the user's own");
+    }
+    NewProcess(p, scenario);
+    p.faults.clear();
+    p.windows.boxes.clear();
+}
+
+// The registry below both roots, value by value.
+void DumpKey(const os::fake::FakeRegistry& r, os::RegKey root, const std::string& path,
+             std::vector<std::string>& out) {
+    for (const auto& v : r.values(root, path))
+        out.push_back(path + " : " + v.name + " = " + v.data);
+    for (const std::string& sub : r.subkeys(root, path))
+        DumpKey(r, root, path.empty() ? sub : path + "\\" + sub, out);
+}
+
+struct Machine {
+    Disk disk;
+    std::vector<std::string> registry;
+    std::vector<std::string> systemIni;
+    bool operator==(const Machine& o) const {
+        return disk == o.disk && registry == o.registry && systemIni == o.systemIni;
+    }
+};
+
+// The Start-menu items are written by the shell, outside the journal, as the registration is:
+// a reinstallation cut off while it writes one leaves it short until the next run writes it.
+Machine Look(os::fake::FakePlatform& p) {
+    Machine m;
+    m.disk = Snapshot(p.files);
+    for (auto it = m.disk.begin(); it != m.disk.end();)
+        it = it->first.find("\\Start Menu\\") != std::string::npos ? m.disk.erase(it) : ++it;
+    DumpKey(p.registry, os::kHkeyLocalMachine, "", m.registry);
+    DumpKey(p.registry, os::kHkeyCurrentUser, "", m.registry);
+    m.systemIni = p.profiles.lines("system.ini", "drivers");
+    return m;
+}
+
+std::vector<std::string> Notes;
+void Note(const char* text) {
+    Notes.push_back(text);
+}
+
+// A reporter that keeps the steps, as the log of an unattended run does.
+class NoteSteps final : public Reporter {
+  public:
+    void step(const char* text) override { Notes.push_back(text); }
+    void tell(os::WindowHandle owner, const char* text) override {
+        os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+    }
+    int ask(const PageQuestion& question) override { return question.unattendedAnswer; }
+    os::WindowHandle openProgress(const char*, os::WindowHandle, os::DialogProc) override {
+        return nullptr;
+    }
+};
+NoteSteps notes;
+
+using CutOffTest = FakeTest;
+
+TEST_F(CutOffTest, ARunCutOffAtAnyCallIsSettledByTheNextToTheMachineBeforeIt) {
+    const Scenario scenarios[] = {
+        {"reinstallation, NT", "C:\\Program Files\\Velmora", true, true},
+        {"reinstallation, 95/98/Me", "C:\\Program Files\\Velmora", true, false},
+        {"first installation, NT", "C:\\Apps\\Synth\\Velmora", false, true},
+    };
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        int cutPoints = 0;
+        Machine completed;
+        {
+            os::fake::FakePlatform p;
+            Prepare(p, scenario);
+            ASSERT_EQ(RunInstallation(), kRunDone);
+            cutPoints = p.faults.cutPointsMade();
+            completed = Look(p);
+        }
+        ASSERT_GT(cutPoints, 100);
+        for (int k = 1; k <= cutPoints; ++k) {
+            SCOPED_TRACE("cut off at call " + std::to_string(k));
+            os::fake::FakePlatform p;
+            Prepare(p, scenario);
+            const Machine before = Look(p);
+            p.faults.cutOffAt(k);
+            bool cut = false;
+            try {
+                RunInstallation();
+            } catch (const os::fake::RunCutOff&) {
+                cut = true;
+            }
+            ASSERT_TRUE(cut);
+
+            // The process is gone: what it held goes with it, and nothing of it reaches the disk.
+            NewProcess(p, scenario);
+            p.faults.revive();
+            Notes.clear();
+            const Settled result = SettleCutOffRun(scenario.target.c_str(), Note);
+            ASSERT_NE(result, Settled::kLeft);
+            const Machine now = Look(p);
+            if (result == Settled::kFinished) {
+                // Cut off after its commit record: the run was complete, and only its kept
+                // files were left to delete.
+                EXPECT_EQ(Differences(completed.disk, now.disk), std::vector<std::string>{});
+                EXPECT_EQ(now.registry, completed.registry);
+                if (HasFailure()) return;
+                continue;
+            }
+            std::vector<std::string> expected;
+            if (Notes.size() <= 2) {
+                // Cut off before the journal held its first record (no journal, or one without
+                // a line): the levels of the target folder made so far stay, empty, and the
+                // next run takes them as they are.
+                for (const char* level :
+                     {"C:\\Apps\\", "C:\\Apps\\Synth\\", "C:\\Apps\\Synth\\Velmora\\"})
+                    if (!scenario.earlier && now.disk.count(level) != 0)
+                        expected.push_back(std::string("extra ") + level);
+            }
+            EXPECT_EQ(Differences(before.disk, now.disk), expected);
+            if (scenario.earlier) {
+                EXPECT_EQ(now.registry, before.registry);
+                EXPECT_EQ(now.systemIni, before.systemIni);
+                EXPECT_EQ(p.files.readFile(scenario.target + kModule), "the user's own patch");
+            }
+            EXPECT_EQ(p.files.openStreamCount(), 0);
+            if (result != Settled::kNothing) {
+                EXPECT_FALSE(Notes.empty());
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Cut off the moment the new module is made, when the user's version waits only as a kept
+// file: the next run settles first, and then goes on as over the machine before the cut-off
+// run. One that fails leaves that machine; one that succeeds installs over it.
+TEST_F(CutOffTest, TheRunAfterASettleStartsFromTheMachineBeforeTheCutOffOne) {
+    for (const bool nt : {true, false})
+        for (const bool fails : {true, false}) {
+            const Scenario scenario{"reinstallation", "C:\\Program Files\\Velmora", true, nt};
+            SCOPED_TRACE(std::string(nt ? "NT, " : "95/98/Me, ") +
+                         (fails ? "a run that fails" : "a run that succeeds"));
+            os::fake::FakePlatform p;
+            Prepare(p, scenario);
+            const Disk before = Snapshot(p.files);
+            p.faults.cutOffOn("openStream", scenario.target + kModule);
+            EXPECT_THROW(RunInstallation(), os::fake::RunCutOff);
+            NewProcess(p, scenario);
+            p.faults.revive();
+            EXPECT_FALSE(p.files.exists(scenario.target + kModule));
+            EXPECT_TRUE(p.files.exists(scenario.target + "\\" + kRunJournalName));
+            Notes.clear();
+            UseReporter(&notes);
+
+            if (fails)
+                p.faults.failOn("openStream", scenario.target + "\\Skins\\Dark\\skin.ini",
+                                os::kErrorAccessDenied);
+            EXPECT_EQ(RunInstallation(), fails ? kRunFailed : kRunDone);
+            UseReporter(nullptr);
+            // What the settle did, as an unattended run's log shows it.
+            EXPECT_EQ(
+                std::count(Notes.begin(), Notes.end(), "Putting back " + scenario.target + kModule),
+                1);
+            EXPECT_EQ(std::count(Notes.begin(), Notes.end(), "The run that was cut off was undone"),
+                      1);
+            if (fails) {
+                EXPECT_EQ(Differences(before, Snapshot(p.files)), std::vector<std::string>{});
+            } else {
+                EXPECT_EQ(p.files.readFile(scenario.target + kModule), Text(12, 1));
+                for (const std::string& entry : p.files.tree(scenario.target))
+                    EXPECT_EQ(entry.find("_vlk"), std::string::npos) << entry;
+                EXPECT_FALSE(p.files.exists(scenario.target + "\\" + kRunJournalName));
+            }
+        }
+}
+
+// A journal written by hand: only the steps inside the folder (with the levels above it and a
+// driver copy in the system folder) are acted on, and a last line without its end is a record
+// that was cut off while it was written, whose step was never taken.
+TEST_F(CutOffTest, OnlyStepsOfTheFolderAreSettled) {
+    const std::string t = "C:\\Velmora";
+    const std::string sys = fake.files.systemFolder;
+    for (const std::string& f :
+         {t + "\\made.txt", t + "\\_vlk0001.tmp", t + "\\new.vmd", std::string("C:\\elsewhere.txt"),
+          sys + "\\vemopi03.dll", sys + "\\other.dll", t + "\\cut.txt"})
+        fake.files.writeFile(f, "x");
+    fake.files.writeFile(t + "\\kept.vmd", "replaced");
+    fake.files.writeFile(t + "\\_vlk0001.tmp", "the user's");
+    fake.files.makeFolder(t + "\\Empty");
+    fake.files.makeFolder("C:\\Other");
+    fake.files.writeFile(t + "\\" + kRunJournalName,
+                         "Velmora run journal\n"
+                         "D C:\\Other\n"
+                         "D " +
+                             t +
+                             "\\Empty\n"
+                             "F " +
+                             t +
+                             "\\made.txt\n"
+                             "F C:\\elsewhere.txt\n"
+                             "F " +
+                             t +
+                             "\\..\\elsewhere.txt\n"
+                             "F " +
+                             sys +
+                             "\\vemopi03.dll\n"
+                             "F " +
+                             sys +
+                             "\\other.dll\n"
+                             "K " +
+                             t + "\\kept.vmd|" + t +
+                             "\\_vlk0001.tmp\n"
+                             "F " +
+                             t +
+                             "\\kept.vmd\n"
+                             "X what no run writes\n"
+                             "F " +
+                             t + "\\cut.txt");
+    Notes.clear();
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), Note), Settled::kUndone);
+    EXPECT_EQ(fake.files.tree(t), (std::vector<std::string>{"cut.txt", "kept.vmd", "new.vmd"}));
+    EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "the user's");
+    for (const std::string& stays :
+         {std::string("C:\\elsewhere.txt"), sys + "\\other.dll", std::string("C:\\Other")})
+        EXPECT_TRUE(fake.files.exists(stays)) << stays;
+    EXPECT_FALSE(fake.files.exists(sys + "\\vemopi03.dll"));
+    EXPECT_EQ(Notes.front(), "Settling the run that was cut off in " + t);
+    // Settled once, the folder has no journal: the next settle finds nothing to do.
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), Note), Settled::kNothing);
+}
+
+// A journal with the commit record: the run was complete, so its kept files go and nothing it
+// made is touched.
+TEST_F(CutOffTest, ACommittedRunIsFinishedNotUndone) {
+    const std::string t = "C:\\Velmora";
+    fake.files.writeFile(t + "\\kept.vmd", "new");
+    fake.files.writeFile(t + "\\_vlk0001.tmp", "old");
+    fake.files.writeFile(t + "\\" + kRunJournalName,
+                         "Velmora run journal\n"
+                         "K " +
+                             t + "\\kept.vmd|" + t +
+                             "\\_vlk0001.tmp\n"
+                             "F " +
+                             t +
+                             "\\kept.vmd\n"
+                             "C\n");
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kFinished);
+    EXPECT_EQ(fake.files.tree(t), std::vector<std::string>{"kept.vmd"});
+    EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "new");
+}
+
+}  // namespace
+}  // namespace vl::testing
