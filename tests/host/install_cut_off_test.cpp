@@ -366,5 +366,29 @@ TEST_F(CutOffTest, ACommittedRunIsFinishedNotUndone) {
     EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "new");
 }
 
+// A journal cut off while its first line was written holds no step and goes; a file of that
+// name that is no journal of the setup is left as it is, and the run does not go on over it.
+TEST_F(CutOffTest, AFileThatIsNoJournalIsLeftAlone) {
+    const std::string t = "C:\\Velmora";
+    const std::string journal = t + "\\" + kRunJournalName;
+    struct Case {
+        std::string text;
+        Settled result;
+    };
+    for (const Case& c : {Case{"", Settled::kUndone}, Case{"Velmora run jo", Settled::kUndone},
+                          Case{"Another program's notes\n", Settled::kLeft}}) {
+        SCOPED_TRACE(c.text);
+        fake.files.writeFile(journal, c.text);
+        EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), c.result);
+        EXPECT_EQ(fake.files.exists(journal), c.result == Settled::kLeft);
+    }
+    std::snprintf(State().targetFolder, kPathBufferSize, "%s", t.c_str());
+    State().progressDialog = fake.windows.makeWindow("INSTALLING").handle();
+    EXPECT_EQ(RunInstallation(), kRunFailed);
+    EXPECT_EQ(fake.windows.messageTexts(),
+              std::vector<std::string>{"Failed to create uninstall info. Aborting setup"});
+    EXPECT_EQ(fake.files.readFile(journal), "Another program's notes\n");
+}
+
 }  // namespace
 }  // namespace vl::testing
