@@ -145,7 +145,11 @@ bool ReadRunJournal(const char* path, JournalContents& out) {
     if (!stored) return false;  // out of memory: a journal read in part is no guide
     const std::size_t size = static_cast<std::size_t>(text.count);
     const std::size_t first = sizeof kFirstLine - 1;
-    if (size < first || std::memcmp(text.data, kFirstLine, first) != 0) return true;
+    if (size < first || std::memcmp(text.data, kFirstLine, first) != 0) {
+        out.foreign =
+            size > 0 && std::memcmp(text.data, kFirstLine, size < first ? size : first) != 0;
+        return true;
+    }
     // Every whole line after the first; a last one without its end was cut off.
     for (std::size_t start = first; start < size;) {
         const char* end =

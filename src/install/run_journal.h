@@ -59,10 +59,13 @@ bool RunJournalPath(const char* folder, PathBuffer& out);
 struct JournalContents {
     OwnedList<RollbackStep> steps;  // oldest first
     bool committed = false;
+    // The file does not begin with the first line (or a part of it, where the first write was
+    // cut off): whatever wrote it, it is no journal of this kind.
+    bool foreign = false;
 };
 
 // Reads the journal file: false when there is none, it cannot be opened or memory ran out. A
-// file that is not a journal, or whose first line was cut off, holds no step.
+// file whose first line was cut off holds no step; one that is not a journal is foreign.
 bool ReadRunJournal(const char* path, JournalContents& out);
 
 }  // namespace vl

@@ -107,6 +107,11 @@ Settled SettleCutOffRun(const char* folder, SettleNote note) {
         return Settled::kLeft;
     }
 
+    if (read.foreign) {
+        Note(note, "The file %s is not a journal of the setup; it stays", journal);
+        return Settled::kLeft;
+    }
+
     FolderNames names = {};
     CopyPath(names.given, folder);
     const std::uint32_t n = files.longPath(folder, names.longForm, kPathBufferSize);

@@ -255,6 +255,42 @@ TEST_F(CutOffTest, TheRunAfterASettleStartsFromTheMachineBeforeTheCutOffOne) {
         }
 }
 
+// A settle that is cut off in turn at each of its own calls leaves a journal that the next
+// settle finishes: a file put back is never taken for one the cut-off run made.
+TEST_F(CutOffTest, ASettleCutOffAnywhereIsFinishedByTheNext) {
+    const Scenario scenario{"reinstallation, 95/98/Me", "C:\\Program Files\\Velmora", true, false};
+    int calls = 0;
+    for (int k = 1; k == 1 || k <= calls; ++k) {
+        SCOPED_TRACE("settle cut off at call " + std::to_string(k));
+        os::fake::FakePlatform p;
+        Prepare(p, scenario);
+        const Disk before = Snapshot(p.files);
+        p.faults.cutOffOn("openStream", scenario.target + "\\Skins\\Dark\\skin.ini");
+        EXPECT_THROW(RunInstallation(), os::fake::RunCutOff);
+        NewProcess(p, scenario);
+        p.faults.revive();
+        if (k == 1) {
+            // How many calls a whole settle makes, in a copy of this machine.
+            os::fake::FakePlatform q;
+            Prepare(q, scenario);
+            q.faults.cutOffOn("openStream", scenario.target + "\\Skins\\Dark\\skin.ini");
+            EXPECT_THROW(RunInstallation(), os::fake::RunCutOff);
+            NewProcess(q, scenario);
+            q.faults.revive();
+            ASSERT_EQ(SettleCutOffRun(scenario.target.c_str(), nullptr), Settled::kUndone);
+            calls = q.faults.cutPointsMade();
+            ASSERT_GT(calls, 20);
+        }
+        p.faults.cutOffAt(k);
+        EXPECT_THROW(SettleCutOffRun(scenario.target.c_str(), nullptr), os::fake::RunCutOff);
+        p.faults.revive();
+        EXPECT_NE(SettleCutOffRun(scenario.target.c_str(), nullptr), Settled::kLeft);
+        EXPECT_EQ(Differences(before, Snapshot(p.files)), std::vector<std::string>{});
+        EXPECT_EQ(p.files.readFile(scenario.target + kModule), "the user's own patch");
+        if (HasFailure()) return;
+    }
+}
+
 // A journal written by hand: only the steps inside the folder (with the levels above it and a
 // driver copy in the system folder) are acted on, and a last line without its end is a record
 // that was cut off while it was written, whose step was never taken.
@@ -328,6 +364,30 @@ TEST_F(CutOffTest, ACommittedRunIsFinishedNotUndone) {
     EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kFinished);
     EXPECT_EQ(fake.files.tree(t), std::vector<std::string>{"kept.vmd"});
     EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "new");
+}
+
+// A journal cut off while its first line was written holds no step and goes; a file of that
+// name that is no journal of the setup is left as it is, and the run does not go on over it.
+TEST_F(CutOffTest, AFileThatIsNoJournalIsLeftAlone) {
+    const std::string t = "C:\\Velmora";
+    const std::string journal = t + "\\" + kRunJournalName;
+    struct Case {
+        std::string text;
+        Settled result;
+    };
+    for (const Case& c : {Case{"", Settled::kUndone}, Case{"Velmora run jo", Settled::kUndone},
+                          Case{"Another program's notes\n", Settled::kLeft}}) {
+        SCOPED_TRACE(c.text);
+        fake.files.writeFile(journal, c.text);
+        EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), c.result);
+        EXPECT_EQ(fake.files.exists(journal), c.result == Settled::kLeft);
+    }
+    std::snprintf(State().targetFolder, kPathBufferSize, "%s", t.c_str());
+    State().progressDialog = fake.windows.makeWindow("INSTALLING").handle();
+    EXPECT_EQ(RunInstallation(), kRunFailed);
+    EXPECT_EQ(fake.windows.messageTexts(),
+              std::vector<std::string>{"Failed to create uninstall info. Aborting setup"});
+    EXPECT_EQ(fake.files.readFile(journal), "Another program's notes\n");
 }
 
 }  // namespace
