@@ -109,7 +109,7 @@ Settled SettleCutOffRun(const char* folder, SettleNote note) {
 
     if (read.foreign) {
         Note(note, "The file %s is not a journal of the setup; it stays", journal);
-        return Settled::kLeft;
+        return Settled::kForeign;
     }
 
     FolderNames names = {};

@@ -13,8 +13,9 @@ enum class Settled {
     kUndone,    // the cut-off run was rolled back: its kept files are back at their names, what
                 // it made (its driver copy in the system folder included) is gone
     kFinished,  // it had completed: the files it kept aside are deleted
-    kLeft,      // the journal could not be read or is not one of the setup's, or a kept file
-                // could not be put back or deleted: the journal stays for the next run
+    kLeft,      // the journal could not be read, or a kept file could not be put back or
+                // deleted: the journal stays for the next run
+    kForeign,   // the file under the journal's name is no journal of the setup's: it stays
 };
 
 // Settles the cut-off run whose journal is in the folder. Only steps inside the folder (the

@@ -77,7 +77,8 @@ int RunInstallation() {
     SetupState& s = State();
     // A journal left in the folder is a run that was cut off: the folder is brought back to
     // what it was before that run, and this one starts from there.
-    if (SettleCutOffRun(s.targetFolder, ReportStep) == Settled::kLeft) {
+    const Settled settled = SettleCutOffRun(s.targetFolder, ReportStep);
+    if (settled == Settled::kLeft || settled == Settled::kForeign) {
         Tell(State().progressDialog, kUninstallInfoFailed);
         return kRunFailed;
     }

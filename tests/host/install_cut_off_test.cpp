@@ -376,11 +376,11 @@ TEST_F(CutOffTest, AFileThatIsNoJournalIsLeftAlone) {
         Settled result;
     };
     for (const Case& c : {Case{"", Settled::kUndone}, Case{"Velmora run jo", Settled::kUndone},
-                          Case{"Another program's notes\n", Settled::kLeft}}) {
+                          Case{"Another program's notes\n", Settled::kForeign}}) {
         SCOPED_TRACE(c.text);
         fake.files.writeFile(journal, c.text);
         EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), c.result);
-        EXPECT_EQ(fake.files.exists(journal), c.result == Settled::kLeft);
+        EXPECT_EQ(fake.files.exists(journal), c.result == Settled::kForeign);
     }
     std::snprintf(State().targetFolder, kPathBufferSize, "%s", t.c_str());
     State().progressDialog = fake.windows.makeWindow("INSTALLING").handle();
