@@ -21,6 +21,11 @@ struct FolderNames {
     PathBuffer system;
 };
 
+bool SamePath(const char* a, const char* b) {
+    const std::size_t n = std::strlen(a);
+    return n == std::strlen(b) && EqualIgnoringAsciiCase(a, b, n);
+}
+
 bool StartsWithFolder(const char* path, const char* folder) {
     std::size_t n = std::strlen(folder);
     while (n > 0 && IsPathSeparator(folder[n - 1]))
@@ -95,7 +100,7 @@ void NoteUndo(const OwnedList<RollbackStep>& steps, SettleNote note) {
 
 }  // namespace
 
-Settled SettleCutOffRun(const char* folder, SettleNote note) {
+Settled SettleCutOffRun(const char* folder, SettleNote note, const char* running) {
     PathBuffer journal;
     if (!RunJournalPath(folder, journal)) return Settled::kNothing;
     os::Files& files = os::files();
@@ -123,6 +128,16 @@ Settled SettleCutOffRun(const char* folder, SettleNote note) {
         const RollbackStep& step = *node->item;
         if (!Ours(step, names)) {
             Note(note, "Skipping a step outside the folder: %s", step.path.get());
+            continue;
+        }
+        const bool isRunning = running != nullptr && SamePath(step.path.get(), running);
+        if (isRunning && step.kind == RollbackStep::kMadeFile) continue;  // it stays as it is
+        if (isRunning && step.kind == RollbackStep::kKeptFile) {
+            Note(note, "Deleting the earlier copy of %s, which is running", running);
+            if (!files.deleteFile(step.kept.get()) && !os::IsNotThere(files.lastError())) {
+                Note(note, "It could not be deleted; the journal %s stays", journal);
+                return Settled::kLeft;
+            }
             continue;
         }
         Owned<RollbackStep> copy = MakeRollbackStep(step.kind, step.path.get(), step.kept.get());

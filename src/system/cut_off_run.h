@@ -20,7 +20,9 @@ enum class Settled {
 
 // Settles the cut-off run whose journal is in the folder. Only steps inside the folder (the
 // levels above it that the run made, and a driver copy in the system folder) are acted on;
-// every other record is skipped.
-Settled SettleCutOffRun(const char* folder, SettleNote note);
+// every other record is skipped. A running program cannot be replaced: when the uninstaller
+// settles, it names itself as running, and the earlier copy of it that the run kept aside is
+// deleted instead of put back (the uninstaller removes the program at that name anyway).
+Settled SettleCutOffRun(const char* folder, SettleNote note, const char* running = nullptr);
 
 }  // namespace vl

@@ -140,7 +140,7 @@ int RunUninstall() {
     // A setup cut off in this folder is taken back first, as the next setup would take it
     // back: the log then names what the installation before it left. Any other file under the
     // journal's name is the uninstaller's own, removed with the rest.
-    if (SettleCutOffRun(at.folder, ReportStep) == Settled::kLeft) {
+    if (SettleCutOffRun(at.folder, ReportStep, at.program) == Settled::kLeft) {
         Tell(nullptr, "An installation of " VL_PRODUCT_NAME
                       " that was cut off could not be taken back.\nNothing was removed.");
         return kUninstallIncomplete;

@@ -3,13 +3,17 @@
 # system folder under a free name, leaves that copy recorded in its journal: the next run
 # settles it (its log says so) before it installs: the copy it makes for itself takes the name
 # that the settle freed, and the system folder holds no other copy (without the settle the
-# killed run's copy would stay for good and the new one would take the next name). The run is over in a moment, so the kill is tried again until it lands in that step.
+# killed run's copy would stay for good and the new one would take the next name). Or the
+# uninstaller comes next: it settles the killed run first, then removes the installation, and
+# after the next start the system folder holds no copy of the driver at all. The run is over in
+# a moment, so the kill is tried again until it lands in that step.
 #
-#   killed_driver_step.sh SETUP PROBE LISTING FILES OUT nt|9x
+#   killed_driver_step.sh SETUP PROBE LISTING FILES OUT nt|9x setup|uninstall
 set -euo pipefail
 . "$(dirname "$0")/e2e-lib.sh"
 e2e_init "$@"
 family=$6
+next=$7
 folder='C:\Program Files\Velmora'
 
 e2e_fresh_prefix "killed-driver-step-$family"
@@ -18,6 +22,7 @@ if [ "$family" = 9x ]; then
     exe=$E2E_DIR/setup-9x.exe
     cp "$E2E_SETUP" "$exe"
     e2e_report_as_9x setup-9x.exe
+    e2e_report_as_9x _vlunins.exe
 fi
 exe=$(e2e_winpath "$exe")
 install() {
@@ -60,6 +65,19 @@ done
 copy=$(LC_ALL=C comm -13 <(echo "$before") <(driver_files))
 [ -n "$copy" ] || fail "the killed run made no copy of the driver"
 e2e_log "killed in the driver step at attempt $caught, its copy: $copy"
+
+if [ "$next" = uninstall ]; then
+    e2e_launch "$folder\\_vlunins.exe" /S '/LOG=C:\settle.log'
+    e2e_wait_exit 120 0
+    e2e_wait_programs_ended 30
+    log=$WINEPREFIX/drive_c/settle.log
+    grep -qiF "Removing C:\\windows\\system32\\$copy" "$log" || fail "the log does not name the copy"
+    e2e_next_start
+    [ -z "$(driver_files)" ] || fail "the system folder still holds $(driver_files | tr '\n' ' ')"
+    [ ! -e "$target" ] || fail "the installation folder stays: $(ls -A "$target")"
+    e2e_log "the uninstaller settled the killed run and left no driver copy"
+    exit 0
+fi
 
 after_kill=$(driver_files)
 install '/LOG=C:\settle.log'

@@ -366,6 +366,34 @@ TEST_F(CutOffTest, ACommittedRunIsFinishedNotUndone) {
     EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "new");
 }
 
+// The uninstaller settles with itself running: the program at its name cannot be replaced, so
+// the earlier copy that the cut-off run kept aside goes instead, and the rest is undone as for
+// the setup, which puts the earlier copy back.
+TEST_F(CutOffTest, TheRunningProgramStaysAndItsEarlierCopyGoes) {
+    const std::string t = "C:\\Velmora";
+    const std::string program = t + "\\_vlunins.exe";
+    for (const bool uninstaller : {true, false}) {
+        SCOPED_TRACE(uninstaller);
+        fake.files.writeFile(program, "new");
+        fake.files.writeFile(t + "\\_vlk0001.tmp", "old");
+        fake.files.writeFile(t + "\\made.txt", "x");
+        fake.files.writeFile(t + "\\" + kRunJournalName,
+                             "Velmora run journal\n"
+                             "F " +
+                                 t +
+                                 "\\made.txt\n"
+                                 "K " +
+                                 program + "|" + t +
+                                 "\\_vlk0001.tmp\n"
+                                 "F " +
+                                 program + "\n");
+        EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr, uninstaller ? program.c_str() : nullptr),
+                  Settled::kUndone);
+        EXPECT_EQ(fake.files.tree(t), std::vector<std::string>{"_vlunins.exe"});
+        EXPECT_EQ(fake.files.readFile(program), uninstaller ? "new" : "old");
+    }
+}
+
 // A journal cut off while its first line was written holds no step and goes; a file of that
 // name that is no journal of the setup is left as it is, and the run does not go on over it.
 TEST_F(CutOffTest, AFileThatIsNoJournalIsLeftAlone) {
