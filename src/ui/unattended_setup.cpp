@@ -9,6 +9,7 @@
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
+#include "runtime/path_characters.h"
 #include "runtime/windows_version.h"
 #include "system/installation_run.h"
 #include "system/preinstall_checks.h"
@@ -59,7 +60,7 @@ int CheckTargetFolder(bool fromCommandLine) {
             return kExitBadCommandLine;
         }
         // A folder restored from an earlier installation is cut as the page cuts it.
-        State().targetFolder[limit] = '\0';
+        CutToLength(State().targetFolder, limit);
     }
     if (!IsTargetFolderAcceptable()) {
         Tell(nullptr, kInvalidFolderText);

@@ -1,0 +1,14 @@
+#include "platform/fake/fake_code_page.h"
+
+namespace vl::os::fake {
+
+bool IsCp932LeadByte(char byte) {
+    const unsigned char b = static_cast<unsigned char>(byte);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool FakeCodePage::isLeadByte(char byte) {
+    return doubleByte && IsCp932LeadByte(byte);
+}
+
+}  // namespace vl::os::fake
