@@ -6,6 +6,7 @@
 #include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
+#include "runtime/path_characters.h"
 
 namespace vl {
 namespace {
@@ -18,10 +19,8 @@ bool IsHexDigit(char c) {
 
 // The length of the folder part of a path, its last separator included.
 std::size_t FolderLength(const char* path) {
-    std::size_t split = 0;
-    for (std::size_t i = 0; path[i] != '\0'; ++i)
-        if (IsPathSeparator(path[i])) split = i + 1;
-    return split;
+    const std::size_t separator = LastSeparator(path, std::strlen(path));
+    return separator == kNoSeparator ? 0 : separator + 1;
 }
 
 // Whether a file is there that this run could overwrite (kKept: one to keep): the question the
