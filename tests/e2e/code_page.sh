@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The setup and the uninstaller on Japanese Windows (the ANSI code page 932), where the second
+# byte of 表 (95 5C) is the byte of '\': "/S /D=" into a folder whose last name ends in 表, then
+# into one with 表 as a whole name in the middle, each installation checked as every one is
+# (files, times, log, registry, shortcuts, driver), then "_vlunins.exe /S" as the uninstall
+# entry names it, leaving the machine as it was before, but for the parent folders the setup
+# made above the installation folder.
+#
+#   code_page.sh SETUP PROBE LISTING FILES OUT nt|9x
+set -euo pipefail
+. "$(dirname "$0")/uninstall-e2e-lib.sh"
+e2e_init "$@"
+family=$6
+
+e2e_japanese_locale
+e2e_fresh_prefix "code-page-$family"
+setup=$E2E_SETUP
+if [ "$family" = 9x ]; then
+    setup=$E2E_DIR/setup-9x.exe
+    cp "$E2E_SETUP" "$setup"
+    e2e_report_as_9x setup-9x.exe
+    e2e_report_as_9x _vlunins.exe
+fi
+setup=$(e2e_winpath "$setup")
+snapshot "$E2E_DIR/before" exact
+UN_BEFORE=$E2E_DIR/before
+root=HKCU
+[ "$family" = 9x ] && root=HKLM
+
+# Runs the program (a Windows path) through the probe and puts its whole exit code in $code.
+run_program() {
+    e2e_launch "$E2E_PROBE" run "$@"
+    e2e_wait_exit 120
+    code=$(e2e_from_ansi <"$E2E_DIR/setup.log" | tr -d '\r' | sed -n 's/^exit //p')
+}
+
+# install_and_remove FOLDER CHANGES: the machine differs from the one before by CHANGES after
+# the uninstallation.
+install_and_remove() {
+    local folder=$1 changes=$2 quiet
+    run_program "$setup" /S "/D=$folder" /COMPONENTS=0,1,2,3,4,5
+    [ "$code" = 0 ] || [ "$code" = 3010 ] || fail "the installation into $folder ended with $code"
+    e2e_verify_install "$family" "$folder"
+    quiet=$(e2e_reg_value "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora" \
+        QuietUninstallString)
+    [ "$quiet" = "\"$folder\\_vlunins.exe\" /S" ] || fail "QuietUninstallString is '$quiet'"
+    run_program "$folder\\_vlunins.exe" /S
+    [ "$code" = 0 ] || fail "the uninstaller in $folder ended with $code, not 0"
+    e2e_wait_programs_ended 30
+    uninstall_expect_changes "$changes"
+}
+
+install_and_remove 'C:\予定表' ""
+install_and_remove 'C:\Apps\表\Velmora' "+ tree: d ./Apps
++ tree: d ./Apps/表"
+echo "screenshots and the logs in $E2E_SHOTS"
