@@ -31,7 +31,7 @@ root=HKCU
 run_program() {
     e2e_launch "$E2E_PROBE" run "$@"
     e2e_wait_exit 120
-    code=$(e2e_from_ansi <"$E2E_DIR/setup.log" | tr -d '\r' | sed -n 's/^exit //p')
+    code=$(from_code_page <"$E2E_DIR/setup.log" | tr -d '\r' | sed -n 's/^exit //p')
 }
 
 # install_and_remove FOLDER CHANGES: the machine differs from the one before by CHANGES after

@@ -50,12 +50,6 @@ e2e_init() {
     E2E_SHOT=0
 }
 
-# Under a double-byte code page, reg.exe and the probe print their texts in it: the scripts
-# compare them as UTF-8.
-e2e_from_ansi() {
-    if [ -n "${E2E_CODE_PAGE:-}" ]; then iconv -f "$E2E_CODE_PAGE" -t UTF-8; else cat; fi
-}
-
 # The locale is made under the Wine folder when the system lacks it; the template prefix is
 # made before, in the locale of the other scenarios.
 e2e_japanese_locale() {
@@ -73,7 +67,7 @@ e2e_japanese_locale() {
             fail "cannot make the locale ja_JP.UTF-8: $(cat "$LOCPATH/localedef.log")"
     fi
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    E2E_CODE_PAGE=CP932
+    WINE_CODE_PAGE=CP932
 }
 
 e2e_log() {
@@ -234,7 +228,7 @@ e2e_wait_programs_ended() {
 
 # Every window of the setup, front first (see e2e_probe.cpp).
 e2e_windows() {
-    wine "$E2E_PROBE" windows 2>/dev/null | tr -d '\r'
+    wine "$E2E_PROBE" windows 2>/dev/null | from_code_page | tr -d '\r'
 }
 
 # The front window and its controls.
@@ -498,12 +492,12 @@ e2e_install_full() {
 
 e2e_reg_value() { # KEY NAME: the data of a value, empty when missing
     # The name goes through the environment: awk -v would take its backslashes as escapes.
-    wine reg query "$1" /v "$2" 2>/dev/null | e2e_from_ansi | tr -d '\r' |
+    wine reg query "$1" /v "$2" 2>/dev/null | from_code_page | tr -d '\r' |
         E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; exit }'
 }
 
 e2e_reg_typed() { # KEY NAME: "TYPE|DATA" of a value, empty when missing
-    wine reg query "$1" /v "$2" 2>/dev/null | e2e_from_ansi | tr -d '\r' |
+    wine reg query "$1" /v "$2" 2>/dev/null | from_code_page | tr -d '\r' |
         E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { type = $2; sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print type "|" $0; exit }'
 }
 
@@ -526,7 +520,7 @@ e2e_estimated_kilobytes() {
 }
 
 e2e_reg_default() { # KEY: its default value
-    wine reg query "$1" /ve 2>/dev/null | e2e_from_ansi | tr -d '\r' |
+    wine reg query "$1" /ve 2>/dev/null | from_code_page | tr -d '\r' |
         awk '/REG_SZ/ { sub(/^.*REG_SZ[ \t]+/, ""); print; exit }'
 }
 
@@ -594,7 +588,7 @@ e2e_verify_install() {
     # The uninstall log.
     wine "$E2E_PROBE" log "$folder\\_vlunins.dat" 2>/dev/null >"$E2E_DIR/log.bytes" ||
         fail "_vlunins.dat is no uninstall log"
-    e2e_from_ansi <"$E2E_DIR/log.bytes" | tr -d '\r' >"$E2E_DIR/log.txt"
+    from_code_page <"$E2E_DIR/log.bytes" | tr -d '\r' >"$E2E_DIR/log.txt"
     e2e_expected_log "$family" "$folder" >"$E2E_DIR/expected-log.txt"
     diff "$E2E_DIR/expected-log.txt" "$E2E_DIR/log.txt" >"$E2E_DIR/log.diff" ||
         fail "_vlunins.dat differs: $(cat "$E2E_DIR/log.diff")"
@@ -633,7 +627,7 @@ e2e_verify_install() {
         [ -f "$programs/$link" ] || fail "no shortcut $link"
         local resolved
         resolved=$(wine "$E2E_PROBE" shortcut "$(e2e_winpath "$programs/$link")" 2>/dev/null |
-            e2e_from_ansi | tr -d '\r')
+            from_code_page | tr -d '\r')
         [ "$resolved" = "$folder\\$target_name" ] || fail "$link leads to '$resolved'"
     done <<'EOF'
 Velmora.lnk|vl.exe

@@ -16,7 +16,4 @@ class FakeCodePage final : public CodePage {
     bool doubleByte = false;
 };
 
-// The lead bytes of cp932: 0x81 to 0x9F and 0xE0 to 0xFC.
-bool IsCp932LeadByte(char byte);
-
 }  // namespace vl::os::fake

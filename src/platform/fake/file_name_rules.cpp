@@ -8,6 +8,7 @@ namespace vl::os::fake {
 
 namespace {
 
+// The names follow the code page of the platform installed now: the fake's own in the tests.
 bool IsLeadByte(char c) {
     CodePage* codePage = Installed().codePage;
     return codePage != nullptr && codePage->isLeadByte(c);
