@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# The setup and the uninstaller on Japanese Windows (the ANSI code page 932), where the second
-# byte of 表 (95 5C) is the byte of '\': "/S /D=" into a folder whose last name ends in 表, then
-# into one with 表 as a whole name in the middle, each installation checked as every one is
-# (files, times, log, registry, shortcuts, driver), then "_vlunins.exe /S" as the uninstall
-# entry names it, leaving the machine as it was before, but for the parent folders the setup
-# made above the installation folder.
+# The setup and the uninstaller on Japanese Windows (the ANSI code page 932) or on traditional
+# Chinese Windows (950), where the second byte of 表 (cp932 95 5C) and of 功 (cp950 A5 5C) is
+# the byte of '\': "/S /D=" into a folder whose last name ends in such a character, then into
+# one with it as a whole name in the middle, each installation checked as every one is (files,
+# times, log, registry, shortcuts, driver), then "_vlunins.exe /S" as the uninstall entry names
+# it, leaving the machine as it was before, but for the parent folders the setup made above the
+# installation folder.
 #
-#   code_page.sh SETUP PROBE LISTING FILES OUT nt|9x
+#   code_page.sh SETUP PROBE LISTING FILES OUT nt|9x ja_JP|zh_TW
 set -euo pipefail
 . "$(dirname "$0")/uninstall-e2e-lib.sh"
 e2e_init "$@"
 family=$6
+case $7 in
+ja_JP) code_page=CP932 ending='C:\予定表' middle='表' ;;
+zh_TW) code_page=CP950 ending='C:\音樂\成功' middle='功' ;;
+*) fail "no folders for the locale $7" ;;
+esac
 
-e2e_japanese_locale
-e2e_fresh_prefix "code-page-$family"
+e2e_locale "$7" "$code_page"
+e2e_fresh_prefix "code-page-$7-$family"
 setup=$E2E_SETUP
 if [ "$family" = 9x ]; then
     setup=$E2E_DIR/setup-9x.exe
@@ -50,7 +56,11 @@ install_and_remove() {
     uninstall_expect_changes "$changes"
 }
 
-install_and_remove 'C:\予定表' ""
-install_and_remove 'C:\Apps\表\Velmora' "+ tree: d ./Apps
-+ tree: d ./Apps/表"
+parents=""
+[ "$7" = zh_TW ] && parents="+ tree: d ./音樂"
+install_and_remove "$ending" "$parents"
+# What the first installation made above its folder stays too.
+install_and_remove "C:\\Apps\\$middle\\Velmora" "+ tree: d ./Apps
++ tree: d ./Apps/$middle${parents:+
+$parents}"
 echo "screenshots and the logs in $E2E_SHOTS"

@@ -9,7 +9,7 @@ tests=$(realpath "$1")
 shift
 e2e_init "$@"
 
-e2e_japanese_locale
+e2e_locale ja_JP CP932
 e2e_fresh_prefix code-page-contract
 out=$E2E_DIR/contract.txt
 wine "$tests" --gtest_filter='CodePageContract.*' >"$out" 2>&1 || fail "$(cat "$out")"

@@ -15,7 +15,7 @@ e2e_init "$@"
 family=$6
 folder='C:\Program Files\音楽ソフトウェア\シンセサイザー\ヴェルモラ表'
 
-e2e_japanese_locale
+e2e_locale ja_JP CP932
 e2e_fresh_prefix "code-page-wizard-$family"
 if [ "$family" = 9x ]; then
     # Before the snapshot: the names the prefix reports Windows 98 to are part of the machine.

@@ -30,8 +30,9 @@
 #                                            $E2E_PACKAGES only, when it is set
 #   e2e_damaged_setup PACKAGE COPY           a copy of setup.exe with one byte of the package
 #                                            changed
-#   e2e_japanese_locale                      Wine started from now on in the Japanese locale,
-#                                            with the ANSI code page 932 (made when missing)
+#   e2e_locale LOCALE CODE_PAGE              Wine started from now on in the locale (ja_JP,
+#                                            zh_TW, made when missing), whose ANSI code page
+#                                            is CODE_PAGE as iconv names it (CP932, CP950)
 #
 # No key ever reaches the restart offer but "&Don't Restart": under Wine a restart would end the
 # Wine session.
@@ -52,22 +53,22 @@ e2e_init() {
 
 # The locale is made under the Wine folder when the system lacks it; the template prefix is
 # made before, in the locale of the other scenarios.
-e2e_japanese_locale() {
+e2e_locale() {
+    local name=$1.UTF-8
     e2e_template
-    if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+    if ! locale -a 2>/dev/null | grep -qix "$1\\.utf-\\?8"; then
         export LOCPATH=$VL_WINE_DIR/locales
         mkdir -p "$LOCPATH"
         (
             flock 9
-            [ -d "$LOCPATH/ja_JP.UTF-8" ] ||
-                localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" >"$LOCPATH/localedef.log" 2>&1 ||
-                true
+            [ -f "$LOCPATH/$name/LC_CTYPE" ] ||
+                localedef -i "$1" -f UTF-8 "$LOCPATH/$name" >"$LOCPATH/$name.log" 2>&1 || true
         ) 9>"$VL_WINE_DIR/locales.lock"
-        [ -f "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ] ||
-            fail "cannot make the locale ja_JP.UTF-8: $(cat "$LOCPATH/localedef.log")"
+        [ -f "$LOCPATH/$name/LC_CTYPE" ] ||
+            fail "cannot make the locale $name: $(cat "$LOCPATH/$name.log")"
     fi
-    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    WINE_CODE_PAGE=CP932
+    export LANG=$name LC_ALL=$name
+    WINE_CODE_PAGE=$2
 }
 
 e2e_log() {
