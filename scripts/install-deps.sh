@@ -13,6 +13,8 @@ packages=(
     libz-mingw-w64-dev
     # Wine test bed, headless
     wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick
+    # the Japanese locale, made by the tests, under which Wine takes the ANSI code page 932
+    locales
     # the check of the programs' manifests
     libxml2-utils
 )

@@ -6,6 +6,7 @@
 #include "platform/owned_file_handle.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
+#include "runtime/path_characters.h"
 
 namespace vl {
 namespace {
@@ -19,16 +20,14 @@ bool IsHexDigit(char c) {
 
 // The length of the folder part of a path, its last separator included.
 std::size_t FolderLength(const char* path) {
-    std::size_t split = 0;
-    for (std::size_t i = 0; path[i] != '\0'; ++i)
-        if (IsPathSeparator(path[i])) split = i + 1;
-    return split;
+    const std::size_t separator = LastSeparator(path, std::strlen(path));
+    return separator == kNoSeparator ? 0 : separator + 1;
 }
 
 // The kept name n after the first length characters of the folder text, with a separator
 // between them when the text has none at its end.
 bool KeptNameAfter(const char* folder, std::size_t length, unsigned n, PathBuffer& out) {
-    const bool separator = length > 0 && !IsPathSeparator(folder[length - 1]);
+    const bool separator = length > 0 && !EndsInSeparator(folder, length);
     if (length + (separator ? 1 : 0) + kKeptNameLength >= kPathBufferSize) return false;
     std::memcpy(out, folder, length);
     if (separator) out[length++] = '\\';

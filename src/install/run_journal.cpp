@@ -5,6 +5,7 @@
 #include "install/run_journal_name.h"
 #include "platform/platform.h"
 #include "runtime/grow_array.h"
+#include "runtime/path_characters.h"
 
 namespace vl {
 namespace {
@@ -27,6 +28,15 @@ std::int32_t StepKind(char kind) {
 }
 
 // One line without its end; false for a line that is no step of ours (it is skipped).
+// The separator of a kept record, at the start of a character: in a double-byte code page '|'
+// can be the second byte of a character of the original's path. The line is followed by its
+// line end, so a lead byte at its end reads no further than that.
+const char* FindKeptSeparator(const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; i = NextCharacter(text, i))
+        if (text[i] == kKeptSeparator) return text + i;
+    return nullptr;
+}
+
 bool ParseRecord(const char* line, std::size_t length, JournalContents& out) {
     if (length == 1 && line[0] == RunJournal::kCommitted) {
         out.committed = true;
@@ -41,7 +51,7 @@ bool ParseRecord(const char* line, std::size_t length, JournalContents& out) {
     char kept[kPathBufferSize];
     const char* text = line + 2;
     const std::size_t textLength = length - 2;
-    const char* split = static_cast<const char*>(std::memchr(text, kKeptSeparator, textLength));
+    const char* split = FindKeptSeparator(text, textLength);
     if ((kind == RunJournal::kKeptFile) != (split != nullptr)) return false;
     const std::size_t pathLength =
         split != nullptr ? static_cast<std::size_t>(split - text) : textLength;

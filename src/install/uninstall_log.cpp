@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "runtime/ascii_case.h"
 #include "runtime/internal_error.h"
 #include "runtime/memory.h"
+#include "runtime/path_characters.h"
 #include "runtime/paths.h"
 #include "runtime/windows_version.h"
 
@@ -13,11 +15,8 @@ namespace vl {
 namespace {
 
 bool EqualIgnoringAsciiCase(const char* a, const char* b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
+    const std::size_t n = std::strlen(a);
+    return n == std::strlen(b) && vl::EqualIgnoringAsciiCase(a, b, n);
 }
 
 std::int32_t Count(const OwnedList<LogEntry>& list) {
@@ -46,12 +45,12 @@ void PutInt32(unsigned char* out, std::uint32_t v) {
 // The path with the extension of its last component replaced (or added); false when it would
 // not fit.
 bool SiblingPath(const char* path, const char* extension, PathBuffer& out) {
-    std::size_t dot = std::strlen(path);
-    for (std::size_t i = dot; i > 0 && !IsPathSeparator(path[i - 1]); --i)
-        if (path[i - 1] == '.') {
-            dot = i - 1;
-            break;
-        }
+    const std::size_t n = std::strlen(path);
+    const std::size_t separator = LastSeparator(path, n);
+    std::size_t dot = n;
+    for (std::size_t i = separator == kNoSeparator ? 0 : separator + 1; i < n;
+         i = NextCharacter(path, i))
+        if (path[i] == '.') dot = i;
     if (dot + std::strlen(extension) >= kPathBufferSize) return false;
     std::memcpy(out, path, dot);
     std::strcpy(out + dot, extension);

@@ -43,6 +43,9 @@ Clock& clock() {
 Machine& machine() {
     return Require(installed.machine, "machine");
 }
+CodePage& codePage() {
+    return Require(installed.codePage, "code page");
+}
 Programs& programs() {
     return Require(installed.programs, "programs");
 }

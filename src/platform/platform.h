@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
@@ -24,6 +25,7 @@ struct Services {
     Termination* termination = nullptr;
     Clock* clock = nullptr;
     Machine* machine = nullptr;
+    CodePage* codePage = nullptr;
     Programs* programs = nullptr;
     Files* files = nullptr;
     Registry* registry = nullptr;
@@ -43,6 +45,7 @@ Memory& memory();
 Termination& termination();
 Clock& clock();
 Machine& machine();
+CodePage& codePage();
 Programs& programs();
 Files& files();
 Registry& registry();

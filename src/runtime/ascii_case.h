@@ -1,5 +1,7 @@
 // Names compared as the system compares them: ASCII letters without regard to case, every other
-// byte as it stands (the system's case rules beyond ASCII depend on the code page).
+// byte as it stands (the system's case rules beyond ASCII depend on the code page). The second
+// byte of a double-byte character is no letter, even where it has a letter's value: ア (83 41)
+// and ヂ (83 61) are two characters.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +17,6 @@ inline char UpperAscii(char c) {
 }
 
 // The first n bytes of a and b are equal without regard to ASCII case.
-inline bool EqualIgnoringAsciiCase(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+bool EqualIgnoringAsciiCase(const char* a, const char* b, std::size_t n);
 
 }  // namespace vl

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/paths.h"
+#include "runtime/path_characters.h"
 
 namespace vl {
 namespace {
@@ -10,14 +10,15 @@ namespace {
 constexpr char kEllipsis[] = "...";
 constexpr std::size_t kEllipsisLength = sizeof kEllipsis - 1;
 
-// A candidate line: the text's first keep bytes, "...", then the text from `from` on.
+// A candidate line: the text's first keep bytes, fewer where the keep would cut a character in
+// half, "...", then the text from `from` on.
 struct Line {
     char bytes[kFittedTextLimit + kEllipsisLength];
     std::size_t length = 0;
 
     void compose(const char* text, std::size_t length_, std::size_t keep, std::size_t from) {
         length = 0;
-        append(text, keep);
+        append(text, CutLength(text, keep));
         append(kEllipsis, kEllipsisLength);
         append(text + from, length_ - from);
     }
@@ -58,9 +59,17 @@ struct Fitting {
     void write(std::size_t keep, char* out, std::size_t size) const;
 };
 
+// Where the out buffer is too small, the text ends before the first character that does not fit.
 void Write(const char* bytes, std::size_t n, char* out, std::size_t size) {
     if (size == 0) return;
-    if (n > size - 1) n = size - 1;
+    if (n > size - 1) {
+        std::size_t fits = 0;
+        for (std::size_t i = 0; i < n && i < size - 1;) {
+            i += IsLeadByte(bytes[i]) && i + 1 < n ? 2 : 1;
+            if (i <= size - 1) fits = i;
+        }
+        n = fits;
+    }
     std::memcpy(out, bytes, n);
     out[n] = '\0';
 }
@@ -75,22 +84,21 @@ void Fitting::write(std::size_t keep, char* out, std::size_t size) const {
 
 void FitPathText(const char* text, int width, const TextMeasure& measure, char* out,
                  std::size_t size) {
-    std::size_t length = std::strlen(text);
-    if (length > kFittedTextLimit) length = kFittedTextLimit;
+    const std::size_t length = CutLength(text, kFittedTextLimit);
     if (measure.width(text, length) <= width) {
         Write(text, length, out, size);
         return;
     }
 
     std::size_t nameEnd = length;
-    while (nameEnd > 0 && IsPathSeparator(text[nameEnd - 1]))
-        --nameEnd;
-    std::size_t last = nameEnd;  // the separator before the last component, if there is one
-    while (last > 0 && !IsPathSeparator(text[last - 1]))
-        --last;
+    while (EndsInSeparator(text, nameEnd))
+        nameEnd = PreviousCharacter(text, nameEnd);
+    // Just after the separator before the last component, if there is one.
+    const std::size_t separator = LastSeparator(text, nameEnd);
+    const std::size_t last = separator == kNoSeparator ? 0 : separator + 1;
     std::size_t first = 0;
-    while (first < length && !IsPathSeparator(text[first]))
-        ++first;
+    while (first < length && !IsSeparatorAt(text, first))
+        first = NextCharacter(text, first);
     std::size_t keep = 0;
     if (last > 0 && last - 1 > first) {
         // Kept: the start up to the first separator at least, then "...", then from the last

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "runtime/path_characters.h"
 
 namespace vl {
 
 int AppendPathComponent(PathBuffer& path, const char* component) {
     std::size_t n = std::strlen(path);
     const std::size_t m = std::strlen(component);
-    if (n > 0 && !IsPathSeparator(path[n - 1])) {
+    if (n > 0 && !EndsInSeparator(path, n)) {
         if (n >= kPathBufferSize - 1) return 0;
         path[n++] = '\\';
         path[n] = '\0';
@@ -36,12 +37,12 @@ int CreateDirectoryChain(const char* path, MadeLevels* made) {
     if (!IsDrivePath(path)) return 0;
     std::size_t i = 3;  // the drive root itself is never created
     while (path[i] != '\0') {
-        if (IsPathSeparator(path[i])) {
+        if (IsSeparatorAt(path, i)) {
             ++i;
             continue;
         }
-        while (path[i] != '\0' && !IsPathSeparator(path[i]))
-            ++i;
+        while (path[i] != '\0' && !IsSeparatorAt(path, i))
+            i = NextCharacter(path, i);
         if (i >= kPathBufferSize) return 0;  // callers pass at most 259 characters
         PathBuffer level;
         std::memcpy(level, path, i);
@@ -58,8 +59,15 @@ int CreateDirectoryChain(const char* path, MadeLevels* made) {
 }
 
 void CopyPath(PathBuffer& path, const char* text) {
-    std::strncpy(path, text, kPathBufferSize - 1);
-    path[kPathBufferSize - 1] = '\0';
+    const std::size_t n = CutLength(text, kPathBufferSize - 1);
+    std::memmove(path, text, n);
+    path[n] = '\0';
+}
+
+void TrimTrailingSeparators(PathBuffer& path) {
+    std::size_t n = std::strlen(path);
+    while (n > 3 && EndsInSeparator(path, n) && path[n - 2] != ':')
+        path[--n] = '\0';
 }
 
 }  // namespace vl

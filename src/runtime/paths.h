@@ -1,5 +1,6 @@
-// Path building and checking. A path is an ANSI string of at most 259 characters in a 260-byte
-// buffer; both '\' and '/' separate its components.
+// Path building and checking. A path is a string of at most 259 bytes in a 260-byte buffer, in
+// the system's ANSI code page; both '\' and '/' separate its components, and they are read by
+// character (runtime/path_characters.h), never by byte.
 #pragma once
 
 namespace vl {
@@ -27,7 +28,10 @@ struct MadeLevels {
 // is given, it lists the levels that this call created, also when it fails half-way.
 int CreateDirectoryChain(const char* path, MadeLevels* made = nullptr);
 
-// Copies text into the buffer, cut to 259 characters.
+// Copies text into the buffer, cut to at most 259 bytes without splitting a character.
 void CopyPath(PathBuffer& path, const char* text);
+
+// Drops the separators at the end of the folder, except where only a drive root would remain.
+void TrimTrailingSeparators(PathBuffer& path);
 
 }  // namespace vl

@@ -7,6 +7,7 @@
 #include "install/run_journal.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
+#include "runtime/path_characters.h"
 #include "runtime/paths.h"
 #include "system/pipe_driver_names.h"
 
@@ -28,18 +29,21 @@ bool SamePath(const char* a, const char* b) {
 
 bool StartsWithFolder(const char* path, const char* folder) {
     std::size_t n = std::strlen(folder);
-    while (n > 0 && IsPathSeparator(folder[n - 1]))
-        --n;
+    while (n > 0 && EndsInSeparator(folder, n))
+        n = PreviousCharacter(folder, n);
+    // Equal first n bytes end on a character of the path too, as they do in the folder.
     return n > 0 && std::strlen(path) > n + 1 && EqualIgnoringAsciiCase(path, folder, n) &&
-           IsPathSeparator(path[n]);
+           IsSeparatorAt(path, n);
 }
 
 // No ".." on the way: a record inside the folder stays inside it.
 bool ClimbsOut(const char* path) {
-    for (const char* p = path; *p != '\0'; ++p) {
-        const bool atStart = p == path || IsPathSeparator(p[-1]);
-        if (atStart && p[0] == '.' && p[1] == '.' && (p[2] == '\0' || IsPathSeparator(p[2])))
+    bool atStart = true;
+    for (std::size_t i = 0; path[i] != '\0'; i = NextCharacter(path, i)) {
+        if (atStart && path[i] == '.' && path[i + 1] == '.' &&
+            (path[i + 2] == '\0' || IsSeparatorAt(path, i + 2)))
             return true;
+        atStart = IsSeparatorAt(path, i);
     }
     return false;
 }
@@ -54,14 +58,14 @@ bool Inside(const char* path, const FolderNames& names) {
 bool LevelOf(const char* path, const FolderNames& names) {
     const std::size_t n = std::strlen(path);
     const std::size_t folder = std::strlen(names.given);
-    return !ClimbsOut(path) && n <= folder && EqualIgnoringAsciiCase(path, names.given, n) &&
-           (n == folder || IsPathSeparator(names.given[n]));
+    return !ClimbsOut(path) && n <= folder && CutLength(names.given, n) == n &&
+           EqualIgnoringAsciiCase(path, names.given, n) &&
+           (n == folder || IsSeparatorAt(names.given, n));
 }
 
 bool DriverCopy(const char* path, const FolderNames& names) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p)
-        if (IsPathSeparator(*p)) name = p + 1;
+    const std::size_t last = LastSeparator(path, std::strlen(path));
+    const char* name = last == kNoSeparator ? path : path + last + 1;
     const std::size_t folder = static_cast<std::size_t>(name - path);
     return names.system[0] != '\0' && folder == std::strlen(names.system) + 1 &&
            EqualIgnoringAsciiCase(path, names.system, folder - 1) && IsPipeDriverCopyName(name);

@@ -21,13 +21,6 @@ int JoinToTarget(PathBuffer& out, const char* name) {
     return AppendPathComponent(out, name);
 }
 
-// The folder without trailing separators, except where only a drive root would remain.
-void TrimTrailingSeparators(PathBuffer& path) {
-    std::size_t n = std::strlen(path);
-    while (n > 3 && IsPathSeparator(path[n - 1]) && path[n - 2] != ':')
-        path[--n] = '\0';
-}
-
 // What the system's list of programs shows besides the name: version, publisher, icon, folder,
 // size and home page; the setup offers no change and no repair, only removal. True when every
 // value was written.

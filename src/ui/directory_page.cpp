@@ -11,6 +11,7 @@
 #include "product/product.h"
 #include "runtime/ascii_case.h"
 #include "runtime/internal_error.h"
+#include "runtime/path_characters.h"
 #include "runtime/paths.h"
 
 namespace vl {
@@ -26,30 +27,36 @@ int TruncateToInt(double v) {
     return static_cast<int>(v);
 }
 
-// Copies the edit control into targetFolder, never more than the folder limit.
+// Copies the edit control into targetFolder, never more than the folder limit. The edit counts
+// characters where the limit counts bytes, so a double-byte folder can be longer; it is cut
+// after its last whole character.
 void ReadFolderEdit(os::WindowHandle page) {
     PathBuffer& folder = State().targetFolder;
     os::windows().itemText(page, kFolderEdit, folder, kPathBufferSize - 1);
     folder[kPathBufferSize - 1] = '\0';
-    folder[TargetFolderLimit()] = '\0';
+    CutToLength(folder, static_cast<std::size_t>(TargetFolderLimit()));
 }
 
 // True when the folder already ends in a separator and the product's folder name, in any case.
+// The separator is the last one of the folder: the second byte of a character before the name
+// is not one.
 bool EndsWithProductFolder(const char* folder) {
     const std::size_t n = std::strlen(folder);
     const std::size_t m = sizeof kProductFolder - 1;
-    if (n < m + 1 || !IsPathSeparator(folder[n - m - 1])) return false;
-    for (std::size_t i = 0; i < m; ++i)
-        if (UpperAscii(folder[n - m + i]) != UpperAscii(kProductFolder[i])) return false;
-    return true;
+    if (n < m + 1 || LastSeparator(folder, n) != n - m - 1) return false;
+    return EqualIgnoringAsciiCase(folder + n - m, kProductFolder, m);
 }
 
 // The system drops dots and spaces at the end of a folder's name: "C:\Apps\Velmora." is
 // C:\Apps\Velmora to it, while the uninstall log and the registry keep the typed text, which then
 // names the folder in two spellings.
 bool HasComponentEndingInDotOrSpace(const char* folder) {
-    for (const char* p = folder; *p != '\0'; ++p)
-        if ((*p == '.' || *p == ' ') && (p[1] == '\0' || IsPathSeparator(p[1]))) return true;
+    for (std::size_t i = 0; folder[i] != '\0';) {
+        const std::size_t next = NextCharacter(folder, i);
+        const bool dotOrSpace = folder[i] == '.' || folder[i] == ' ';
+        if (dotOrSpace && (folder[next] == '\0' || IsSeparatorAt(folder, next))) return true;
+        i = next;
+    }
     return false;
 }
 
@@ -168,8 +175,9 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
     const int limit = TargetFolderLimit();
 
     if (message == os::kWmInitDialog) {
-        // A folder restored from an earlier installation may be longer; it is cut silently.
-        state.targetFolder[limit] = '\0';
+        // A folder restored from an earlier installation may be longer; it is cut silently,
+        // after its last whole character.
+        CutToLength(state.targetFolder, static_cast<std::size_t>(limit));
         windows.limitItemText(page, kFolderEdit, limit);
         windows.setItemText(page, kFolderEdit, state.targetFolder);
         UpdateSelectionTotals(page, kRequiredText, "%d K");

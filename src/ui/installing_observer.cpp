@@ -1,11 +1,13 @@
 #include "ui/installing_observer.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "install/extraction_observer.h"
 #include "platform/platform.h"
+#include "runtime/path_characters.h"
 #include "runtime/paths.h"
 #include "ui/install_progress.h"
 #include "ui/installing_dialog.h"
@@ -19,9 +21,8 @@ class InstallingDialogObserver final : public ExtractionObserver {
     void fileStarted(const char* path) override {
         const os::WindowHandle dialog = State().progressDialog;
         if (dialog == nullptr) return;
-        std::size_t split = 0;
-        for (std::size_t i = 0; path[i] != '\0'; ++i)
-            if (IsPathSeparator(path[i])) split = i + 1;
+        const std::size_t separator = LastSeparator(path, std::strlen(path));
+        const std::size_t split = separator == kNoSeparator ? 0 : separator + 1;
         char text[kPathBufferSize + 16];
         std::snprintf(text, sizeof text, "Copying %s", path + split);
         os::windows().setItemText(dialog, kCopyingText, text);

@@ -9,6 +9,7 @@
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
+#include "runtime/path_characters.h"
 #include "runtime/windows_version.h"
 #include "system/installation_run.h"
 #include "system/preinstall_checks.h"
@@ -66,7 +67,7 @@ int ReportTheSetupFile(bool intact) {
 // cut as the page cuts it, and fails the run when the page would still refuse it.
 int CheckStoredFolder() {
     const std::size_t limit = static_cast<std::size_t>(TargetFolderLimit());
-    if (std::strlen(State().targetFolder) > limit) State().targetFolder[limit] = '\0';
+    if (std::strlen(State().targetFolder) > limit) CutToLength(State().targetFolder, limit);
     if (IsTargetFolderAcceptable()) return kGoOn;
     Tell(nullptr, kInvalidFolderText);
     return kExitFailed;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/ascii_case.h"
+#include "runtime/path_characters.h"
 #include "uninstall/path_spelling.h"
 
 namespace vl {
@@ -29,8 +30,8 @@ bool NormaliseDrivePath(const char* path, PathBuffer& out) {
             ++p;
         if (*p == '\0') break;
         const char* begin = p;
-        while (*p != '\0' && !IsPathSeparator(*p))
-            ++p;
+        while (*p != '\0' && !IsSeparatorAt(p, 0))
+            p += NextCharacter(p, 0);
         const auto length = static_cast<std::size_t>(p - begin);
         if (IsDotsAndSpaces(begin, p) || std::memchr(begin, ':', length) != nullptr) return false;
         if (n + 1 + length > kPathBufferSize - 1) return false;
@@ -59,7 +60,7 @@ bool IsBelowFolder(const char* folder, const char* path) {
     if (n <= m || !EqualIgnoringAsciiCase(folder, path, m)) return false;
     // The root "C:\" ends in its separator; any other folder must end where a component does,
     // so that "C:\Apps\Velmora2" does not count as inside "C:\Apps\Velmora".
-    return folder[m - 1] == '\\' || path[m] == '\\';
+    return EndsInSeparator(folder, m) || path[m] == '\\';
 }
 
 bool NamesPath(const char* text, const char* spelledPath) {
@@ -78,14 +79,14 @@ bool ParentFolder(const char* normalisedPath, PathBuffer& folder) {
 }
 
 const char* LastComponent(const char* normalisedPath) {
-    const char* separator = std::strrchr(normalisedPath, '\\');
-    return separator == nullptr ? normalisedPath : separator + 1;
+    const std::size_t separator = LastSeparator(normalisedPath, std::strlen(normalisedPath));
+    return separator == kNoSeparator ? normalisedPath : normalisedPath + separator + 1;
 }
 
 int PathDepth(const char* normalisedPath) {
     int depth = 0;
-    for (const char* p = normalisedPath + 3; *p != '\0'; ++p)
-        if (*p == '\\') ++depth;
+    for (std::size_t i = 3; normalisedPath[i] != '\0'; i = NextCharacter(normalisedPath, i))
+        if (IsSeparatorAt(normalisedPath, i)) ++depth;
     return normalisedPath[3] == '\0' ? 0 : depth + 1;
 }
 

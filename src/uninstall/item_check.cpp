@@ -5,6 +5,7 @@
 #include "install/uninstall_log.h"
 #include "platform/owned_file_handle.h"
 #include "platform/platform.h"
+#include "runtime/path_characters.h"
 #include "uninstall/contained_path.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/path_spelling.h"
@@ -71,8 +72,9 @@ ItemResult CheckFacts(const Installation& at, const OpenItem& item, const char* 
 ItemResult CheckFoldersOnTheWay(const Installation& at, const char* path) {
     const std::size_t base = std::strlen(at.folder);
     PathBuffer folder;
-    for (const char* p = path + base + 1; (p = std::strchr(p, '\\')) != nullptr; ++p) {
-        const auto length = static_cast<std::size_t>(p - path);
+    // The separator after the folder is not one of them.
+    for (std::size_t length = base; path[length] != '\0'; length = NextCharacter(path, length)) {
+        if (length == base || !IsSeparatorAt(path, length)) continue;
         std::memcpy(folder, path, length);
         folder[length] = '\0';
         OpenItem item(folder, false);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "runtime/path_characters.h"
 #include "uninstall/contained_path.h"
 
 namespace vl {
@@ -21,8 +22,8 @@ bool LongestLongPrefix(const char* full, PathBuffer& out) {
     while (true) {
         if (Fits(files.longPath(prefix, out, kPathBufferSize))) break;
         // Up one name; the drive root is where the search ends.
-        while (cut > 3 && !IsPathSeparator(prefix[cut - 1]))
-            --cut;
+        const std::size_t separator = LastSeparator(prefix, cut);
+        cut = separator == kNoSeparator ? 0 : separator + 1;
         if (cut <= 3) {
             CopyPath(out, full);
             return true;

@@ -6,6 +6,7 @@
 #include "install/run_journal_name.h"
 #include "platform/platform.h"
 #include "product/product.h"
+#include "runtime/path_characters.h"
 #include "uninstall/contained_path.h"
 
 namespace vl {
@@ -57,12 +58,11 @@ bool FindIn(const char* folder, const char* base, UninstallLog& found) {
 }  // namespace
 
 bool IsRunLeftover(const char* relative) {
-    if (std::strchr(relative, '\\') == nullptr &&
-        (SamePath(relative, kRunJournalName) || IsLogSibling(relative, ".new") ||
-         IsLogSibling(relative, ".old")))
+    const std::size_t last = LastSeparator(relative, std::strlen(relative));
+    if (last == kNoSeparator && (SamePath(relative, kRunJournalName) ||
+                                 IsLogSibling(relative, ".new") || IsLogSibling(relative, ".old")))
         return true;
-    const char* last = std::strrchr(relative, '\\');
-    return IsKeptAsideName(last != nullptr ? last + 1 : relative);
+    return IsKeptAsideName(last != kNoSeparator ? relative + last + 1 : relative);
 }
 
 int FindRunLeftovers(const RemovalPlan& plan, const Installation& at, UninstallLog& found) {

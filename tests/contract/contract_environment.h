@@ -20,6 +20,9 @@ class ContractEnvironment {
     virtual os::ModuleHandle instance() const = 0;
     // Leaves a WM_COMMAND from the control id waiting in the thread's queue for the dialog.
     virtual void postCommand(os::WindowHandle dialog, int id) = 0;
+    // The platform reads names in the Japanese code page 932: the fake switches to it, the real
+    // platform answers whether the system runs in it.
+    virtual bool useJapaneseCodePage() = 0;
 };
 
 // Installs the platform under test and makes the scratch folder.

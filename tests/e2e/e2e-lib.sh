@@ -30,6 +30,9 @@
 #                                            $E2E_PACKAGES only, when it is set
 #   e2e_damaged_setup PACKAGE COPY           a copy of setup.exe with one byte of the package
 #                                            changed
+#   e2e_locale LOCALE CODE_PAGE              Wine started from now on in the locale (ja_JP,
+#                                            zh_TW, made when missing), whose ANSI code page
+#                                            is CODE_PAGE as iconv names it (CP932, CP950)
 #
 # No key ever reaches the restart offer but "&Don't Restart": under Wine a restart would end the
 # Wine session.
@@ -46,6 +49,26 @@ e2e_init() {
     mkdir -p "$E2E_OUT"
     E2E_PID=
     E2E_SHOT=0
+}
+
+# The locale is made under the Wine folder when the system lacks it; the template prefix is
+# made before, in the locale of the other scenarios.
+e2e_locale() {
+    local name=$1.UTF-8
+    e2e_template
+    if ! locale -a 2>/dev/null | grep -qix "$1\\.utf-\\?8"; then
+        export LOCPATH=$VL_WINE_DIR/locales
+        mkdir -p "$LOCPATH"
+        (
+            flock 9
+            [ -f "$LOCPATH/$name/LC_CTYPE" ] ||
+                localedef -i "$1" -f UTF-8 "$LOCPATH/$name" >"$LOCPATH/$name.log" 2>&1 || true
+        ) 9>"$VL_WINE_DIR/locales.lock"
+        [ -f "$LOCPATH/$name/LC_CTYPE" ] ||
+            fail "cannot make the locale $name: $(cat "$LOCPATH/$name.log")"
+    fi
+    export LANG=$name LC_ALL=$name
+    WINE_CODE_PAGE=$2
 }
 
 e2e_log() {
@@ -206,7 +229,7 @@ e2e_wait_programs_ended() {
 
 # Every window of the setup, front first (see e2e_probe.cpp).
 e2e_windows() {
-    wine "$E2E_PROBE" windows 2>/dev/null | tr -d '\r'
+    wine "$E2E_PROBE" windows 2>/dev/null | from_code_page | tr -d '\r'
 }
 
 # The front window and its controls.
@@ -470,12 +493,12 @@ e2e_install_full() {
 
 e2e_reg_value() { # KEY NAME: the data of a value, empty when missing
     # The name goes through the environment: awk -v would take its backslashes as escapes.
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    wine reg query "$1" /v "$2" 2>/dev/null | from_code_page | tr -d '\r' |
         E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; exit }'
 }
 
 e2e_reg_typed() { # KEY NAME: "TYPE|DATA" of a value, empty when missing
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    wine reg query "$1" /v "$2" 2>/dev/null | from_code_page | tr -d '\r' |
         E2E_NAME_WANTED=$2 awk '$1 == ENVIRON["E2E_NAME_WANTED"] { type = $2; sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print type "|" $0; exit }'
 }
 
@@ -498,7 +521,7 @@ e2e_estimated_kilobytes() {
 }
 
 e2e_reg_default() { # KEY: its default value
-    wine reg query "$1" /ve 2>/dev/null | tr -d '\r' |
+    wine reg query "$1" /ve 2>/dev/null | from_code_page | tr -d '\r' |
         awk '/REG_SZ/ { sub(/^.*REG_SZ[ \t]+/, ""); print; exit }'
 }
 
@@ -564,8 +587,9 @@ e2e_verify_install() {
         fail "the installed files differ from the payload: $(cat "$E2E_DIR/files.diff")"
 
     # The uninstall log.
-    wine "$E2E_PROBE" log "$folder\\_vlunins.dat" 2>/dev/null | tr -d '\r' >"$E2E_DIR/log.txt" ||
+    wine "$E2E_PROBE" log "$folder\\_vlunins.dat" 2>/dev/null >"$E2E_DIR/log.bytes" ||
         fail "_vlunins.dat is no uninstall log"
+    from_code_page <"$E2E_DIR/log.bytes" | tr -d '\r' >"$E2E_DIR/log.txt"
     e2e_expected_log "$family" "$folder" >"$E2E_DIR/expected-log.txt"
     diff "$E2E_DIR/expected-log.txt" "$E2E_DIR/log.txt" >"$E2E_DIR/log.diff" ||
         fail "_vlunins.dat differs: $(cat "$E2E_DIR/log.diff")"
@@ -604,7 +628,7 @@ e2e_verify_install() {
         [ -f "$programs/$link" ] || fail "no shortcut $link"
         local resolved
         resolved=$(wine "$E2E_PROBE" shortcut "$(e2e_winpath "$programs/$link")" 2>/dev/null |
-            tr -d '\r')
+            from_code_page | tr -d '\r')
         [ "$resolved" = "$folder\\$target_name" ] || fail "$link leads to '$resolved'"
     done <<'EOF'
 Velmora.lnk|vl.exe

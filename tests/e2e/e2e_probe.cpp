@@ -32,7 +32,13 @@ namespace {
 
 std::string Escaped(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A character of two bytes stands as it is, whatever its second byte looks like.
+        if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < text.size()) {
+            out += text.substr(i++, 2);
+            continue;
+        }
         if (c == '\\')
             out += "\\\\";
         else if (c == '\r')

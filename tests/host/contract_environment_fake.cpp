@@ -32,6 +32,11 @@ class FakeContractEnvironment final : public ContractEnvironment {
             [dialog, id] { os::fake::FakeWindows::window(dialog).command(id); });
     }
 
+    bool useJapaneseCodePage() override {
+        fake_.codePage.useCp932();
+        return true;
+    }
+
   private:
     os::fake::FakePlatform fake_;
 };

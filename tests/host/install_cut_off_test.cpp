@@ -394,6 +394,33 @@ TEST_F(CutOffTest, TheRunningProgramStaysAndItsEarlierCopyGoes) {
     }
 }
 
+// Under cp932 a folder may end in a character whose second byte is '\\' (表, 95 5C) and a name
+// may hold one whose second byte is the record's '|' (ポ, 83 7C): the settle reads both by
+// character and finds every step inside the folder.
+TEST_F(CutOffTest, ASettleReadsTheJournalByCharacter) {
+    fake.codePage.useCp932();
+    const std::string t = "C:\\\x97\x5C\x92\xE8\x95\x5C";  // C:\予定表
+    const std::string po = "\x83\x7C";                     // ポ
+    const std::string module = t + "\\" + po + "\\" + po + ".vmd";
+    fake.files.makeFolder(t + "\\" + po);
+    fake.files.writeFile(module, "new");
+    fake.files.writeFile(t + "\\_vlk0001.tmp", "the user's");
+    fake.files.writeFile(t + "\\" + kRunJournalName,
+                         "Velmora run journal\n"
+                         "D " +
+                             t + "\\" + po +
+                             "\n"
+                             "K " +
+                             module + "|" + t +
+                             "\\_vlk0001.tmp\n"
+                             "F " +
+                             module + "\n");
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kUndone);
+    EXPECT_EQ(fake.files.readFile(module), "the user's");
+    EXPECT_FALSE(fake.files.exists(t + "\\_vlk0001.tmp"));
+    EXPECT_FALSE(fake.files.exists(t + "\\" + kRunJournalName));
+}
+
 // A journal cut off while its first line was written holds no step and goes; a file of that
 // name that is no journal of the setup is left as it is, and the run does not go on over it.
 TEST_F(CutOffTest, AFileThatIsNoJournalIsLeftAlone) {

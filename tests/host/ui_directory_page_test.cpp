@@ -430,6 +430,55 @@ TEST_F(DirectoryPageTest, APathThatFitsExactlyIsNotReported) {
     EXPECT_TRUE(fake.windows.boxes.empty());
 }
 
+// Under cp932 表 (95 5C) ends in the byte of '\': it neither ends a name nor separates the
+// product folder, and no cut leaves its first byte alone. The single-byte answers are the old
+// byte-wise ones.
+TEST_F(DirectoryPageTest, FoldersAreReadByCharacterOfTheCodePage) {
+    const std::string hyo = "\x95\x5C";
+    struct Case {
+        std::string browsed;
+        std::string stored[2];  // under cp932, under a single-byte code page
+    };
+    const Case browsed[] = {
+        {"E:\\" + hyo, {"E:\\" + hyo + "\\Velmora", "E:\\" + hyo + "Velmora"}},
+        {"E:\\x" + hyo + "Velmora",
+         {"E:\\x" + hyo + "Velmora\\Velmora", "E:\\x" + hyo + "Velmora"}},
+        {"E:\\" + hyo + "\\Velmora", {"E:\\" + hyo + "\\Velmora", "E:\\" + hyo + "\\Velmora"}},
+    };
+    struct Cut {
+        std::string folder;
+        std::string kept[2];
+    };
+    // The limit is 8 bytes: the 表 at bytes 7 and 8 does not fit whole.
+    const Cut cuts[] = {
+        {"E:\\Apps" + hyo, {"E:\\Apps", "E:\\Apps\x95"}},
+        {"E:\\App" + hyo + "x", {"E:\\App" + hyo, "E:\\App" + hyo}},
+    };
+    for (int cp = 0; cp < 2; ++cp) {
+        SCOPED_TRACE(cp == 0 ? "cp932" : "single-byte");
+        if (cp == 0)
+            fake.codePage.useCp932();
+        else
+            fake.codePage.useSingleByte();
+        State().longestName = 41;
+        for (const Case& c : browsed) {
+            os::fake::FakeWindow& page = open();
+            browseTo(c.browsed);
+            EXPECT_EQ(page.command(kBrowseButton), 1);
+            EXPECT_EQ(std::string(State().targetFolder), c.stored[cp]) << c.browsed;
+        }
+        State().longestName = 250;
+        for (const Cut& c : cuts) {
+            // A stored folder, and the same folder typed.
+            std::strcpy(State().targetFolder, c.folder.c_str());
+            os::fake::FakeWindow& page = open();
+            EXPECT_EQ(std::string(State().targetFolder), c.kept[cp]) << c.folder;
+            type(page, c.folder);
+            EXPECT_EQ(std::string(State().targetFolder), c.kept[cp]) << c.folder;
+        }
+    }
+}
+
 TEST_F(DirectoryPageTest, WithoutTheShellsAllocatorTheProcessEnds) {
     os::fake::FakeWindow& page = open();
     fake.faults.failNth("browseForFolder", 1, 0);

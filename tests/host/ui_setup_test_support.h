@@ -53,14 +53,16 @@ inline std::vector<TestPackage> SetupProduct() {
 }
 
 // A fresh run of the setup on the platform: a fresh state with the setup's caption, the product
-// as its resources, and a user who may write where the pipe driver goes (no NEEDADMIN).
-inline void PrepareSetupRun(os::fake::FakePlatform& platform) {
+// as its resources (SetupProduct() unless another is given), and a user who may write where the
+// pipe driver goes (no NEEDADMIN).
+inline void PrepareSetupRun(os::fake::FakePlatform& platform,
+                            const std::vector<TestPackage>& product = SetupProduct()) {
     State() = SetupState{};
     std::strcpy(State().caption, "Velmora 2.21 Install");
     ResetCatalogueForTesting();
     ResetPreInstallChecksForTesting();
     DirectoryPage() = DirectoryPageValues{};
-    for (const TestPackage& p : SetupProduct())
+    for (const TestPackage& p : product)
         platform.resources.add(kPackageResourceType, static_cast<std::uint16_t>(p.id),
                                WriteTestPackage(p));
     for (const char* path : {"SYSTEM\\CurrentControlSet\\Control\\Session Manager",

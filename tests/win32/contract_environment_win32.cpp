@@ -50,6 +50,8 @@ class Win32ContractEnvironment final : public ContractEnvironment {
         PostMessageA(static_cast<HWND>(dialog), WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
 
+    bool useJapaneseCodePage() override { return GetACP() == 932; }
+
   private:
     std::string folder_;
 };

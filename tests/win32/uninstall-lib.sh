@@ -99,7 +99,8 @@ registered_uninstaller() {
     local root=HKCU
     [ "$1" = 9x ] && root=HKLM
     wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora" \
-        /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p'
+        /v UninstallString 2>/dev/null | from_code_page | tr -d '\r' |
+        sed -n 's/^ *UninstallString *REG_SZ *//p'
 }
 
 wait_for_finisher() {

@@ -5,6 +5,13 @@ fail() {
     exit 1
 }
 
+# Under a double-byte code page reg.exe and the Win32 programs print their texts in it, and the
+# scripts compare them as UTF-8: WINE_CODE_PAGE names it (such as CP932); unset, the texts stay
+# as they are. A byte sequence that is no text of the code page fails the conversion.
+from_code_page() {
+    if [ -n "${WINE_CODE_PAGE:-}" ]; then iconv -f "$WINE_CODE_PAGE" -t UTF-8; else cat; fi
+}
+
 # The id of the first window whose title is exactly the text, waiting up to $2 seconds.
 wait_window() {
     local title=$1 timeout=${2:-30} id

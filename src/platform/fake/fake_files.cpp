@@ -284,7 +284,7 @@ std::uint32_t FakeFiles::shortPath(const char* path, char* out, std::uint32_t ca
     if (!HostExists(host)) return fail(kErrorFileNotFound), 0;
     // Each name becomes the short form of its stored spelling; the drive as given and every
     // separator as given stay.
-    const std::string text(path);
+    const std::string text = WithoutTrailingLeadByte(path);
     std::string result = text.substr(0, 3);
     std::string walk =
         sandbox_ + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -297,12 +297,12 @@ std::uint32_t FakeFiles::shortPath(const char* path, char* out, std::uint32_t ca
         result += relative ? stored : ShortName(stored);
         name.clear();
     };
-    for (std::size_t i = 3; i < text.size(); ++i) {
-        if (IsSeparator(text[i])) {
+    for (std::size_t i = 3; i < text.size(); i += CharacterLength(text, i)) {
+        if (IsSeparatorAt(text, i)) {
             flush();
             result += text[i];
         } else {
-            name += text[i];
+            name.append(text, i, CharacterLength(text, i));
         }
     }
     flush();
@@ -353,13 +353,13 @@ std::string FakeFiles::drivePathOf(const std::string& host) const {
 // dropped, the last name's trailing dots and spaces dropped.
 std::uint32_t FakeFiles::fullPath(const char* path, char* out, std::uint32_t capacity) {
     if (injected("fullPath", path)) return 0;
-    const std::string text(path);
+    const std::string text = WithoutTrailingLeadByte(path);
     if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != ':' ||
         !IsSeparator(text[2]))
         return fail(kErrorInvalidName), 0;
     std::vector<std::string> parts;
     std::string part;
-    const bool trailingSeparator = IsSeparator(text.back());
+    const bool trailingSeparator = EndsInSeparator(text);
     auto flush = [&](bool last) {
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
@@ -374,11 +374,11 @@ std::uint32_t FakeFiles::fullPath(const char* path, char* out, std::uint32_t cap
         }
         part.clear();
     };
-    for (std::size_t i = 3; i < text.size(); ++i) {
-        if (IsSeparator(text[i]))
+    for (std::size_t i = 3; i < text.size(); i += CharacterLength(text, i)) {
+        if (IsSeparatorAt(text, i))
             flush(false);
         else
-            part += text[i];
+            part.append(text, i, CharacterLength(text, i));
     }
     flush(true);
     std::string result = text.substr(0, 2) + "\\";
@@ -494,7 +494,7 @@ std::uint32_t FakeFiles::uniqueFileName(const char* folder, const char* prefix, 
     if (std::uint32_t error = resolve(folder, host)) return fail(error), 0;
     if (!HostIsFolder(host)) return fail(kErrorDirectory), 0;
     std::string base(folder);
-    if (!IsSeparator(base.back())) base += '\\';
+    if (!EndsInSeparator(base)) base += '\\';
     for (;; ++nextUniqueNumber) {
         const std::uint32_t number = nextUniqueNumber & 0xFFFF;
         if (number == 0) continue;

@@ -10,6 +10,7 @@ FakePlatform::FakePlatform() {
     s.termination = &process;
     s.clock = &process;
     s.machine = &process;
+    s.codePage = &codePage;
     s.programs = &process;
     s.files = &files;
     s.registry = &registry;

@@ -2,6 +2,7 @@
 // sandbox folder. Constructing it installs it; destroying it restores what was installed.
 #pragma once
 
+#include "platform/fake/fake_code_page.h"
 #include "platform/fake/fake_files.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_profiles.h"
@@ -23,6 +24,7 @@ class FakePlatform {
 
     FaultPlan faults;
     FakeProcess process{faults};
+    FakeCodePage codePage;
     FakeFiles files{faults};
     FakeRegistry registry{faults};
     FakeProfiles profiles{faults};

@@ -2,13 +2,43 @@
 
 #include <dirent.h>
 
-#include <cctype>
+#include "platform/platform.h"
 
 namespace vl::os::fake {
 
+namespace {
+
+// The names follow the code page of the platform installed now: the fake's own in the tests.
+bool IsLeadByte(char c) {
+    CodePage* codePage = Installed().codePage;
+    return codePage != nullptr && codePage->isLeadByte(c);
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::size_t CharacterLength(const std::string& text, std::size_t i) {
+    return IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+}
+
+std::string WithoutTrailingLeadByte(std::string path) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < path.size(); i += CharacterLength(path, i))
+        last = i;
+    if (!path.empty() && last == path.size() - 1 && IsLeadByte(path[last])) path.pop_back();
+    return path;
+}
+
 std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t i = 0; i < s.size(); i += CharacterLength(s, i))
+        s[i] = LowerAscii(s[i]);
     return s;
 }
 
@@ -16,14 +46,29 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+bool IsSeparatorAt(const std::string& text, std::size_t i) {
+    return IsSeparator(text[i]);
+}
+
+bool EndsInSeparator(const std::string& text) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i))
+        last = i;
+    return !text.empty() && IsSeparatorAt(text, last);
+}
+
 std::vector<std::string> Components(const std::string& rest) {
     std::vector<std::string> parts;
     std::string part;
-    for (char c : rest + '\\') {
-        if (!IsSeparator(c)) {
-            part += c;
+    const std::string text = WithoutTrailingLeadByte(rest) + '\\';
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = CharacterLength(text, i);
+        if (n == 2 || !IsSeparatorAt(text, i)) {
+            part.append(text, i, n);
+            i += n;
             continue;
         }
+        ++i;
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
@@ -55,10 +100,15 @@ std::string ShortName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     auto clean = [](const std::string& s, std::size_t limit) {
         std::string out;
-        for (char c : s) {
-            if (c == ' ' || c == '.') continue;
-            if (out.size() == limit) break;
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (std::size_t i = 0; i < s.size();) {
+            const std::size_t n = CharacterLength(s, i);
+            if (n == 1 && (s[i] == ' ' || s[i] == '.')) {
+                ++i;
+                continue;
+            }
+            if (out.size() + n > limit) break;
+            out += n == 1 ? std::string(1, UpperAscii(s[i])) : s.substr(i, n);
+            i += n;
         }
         return out;
     };

@@ -19,6 +19,12 @@ class HostProcess final : public Memory, public Termination {
     [[noreturn]] void exit(unsigned code) override { std::_Exit(static_cast<int>(code)); }
 };
 
+// The tools' names are ASCII; a single-byte code page reads them as they are.
+class HostCodePage final : public CodePage {
+  public:
+    bool isLeadByte(char /*byte*/) override { return false; }
+};
+
 }  // namespace
 
 Services HostToolServices() {
@@ -26,6 +32,8 @@ Services HostToolServices() {
     Services s;
     s.memory = process;
     s.termination = process;
+    static HostCodePage* const codePage = new HostCodePage;
+    s.codePage = codePage;
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_objects.h"
+#include "runtime/path_characters.h"
 
 namespace vl::os {
 
@@ -91,8 +92,8 @@ DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
     CopyMemory(result, full, 3);
     for (DWORD i = 3; i < n;) {
         DWORD end = i;
-        while (end < n && full[end] != '\\')
-            ++end;
+        while (end < n && !IsSeparatorAt(full, end))
+            end = static_cast<DWORD>(NextCharacter(full, end));
         char probe[MAX_PATH];
         CopyMemory(probe, result, used);
         CopyMemory(probe + used, full + i, end - i);
@@ -327,7 +328,7 @@ class Win32Files final : public Files {
             return false;
         }
         lstrcpyA(pattern, folder);
-        if (length > 0 && folder[length - 1] != '\\' && folder[length - 1] != '/')
+        if (length > 0 && !EndsInSeparator(folder, static_cast<std::size_t>(length)))
             lstrcatA(pattern, "\\");
         lstrcatA(pattern, "*");
         WIN32_FIND_DATAA found;

@@ -10,6 +10,7 @@ Memory* Win32MemoryObject();
 Termination* Win32TerminationObject();
 Clock* Win32ClockObject();
 Machine* Win32MachineObject();
+CodePage* Win32CodePageObject();
 Programs* Win32ProgramsObject();
 Files* Win32FilesObject();
 Registry* Win32RegistryObject();

@@ -10,6 +10,7 @@ Services Win32Services() {
     s.termination = Win32TerminationObject();
     s.clock = Win32ClockObject();
     s.machine = Win32MachineObject();
+    s.codePage = Win32CodePageObject();
     s.programs = Win32ProgramsObject();
     s.files = Win32FilesObject();
     s.registry = Win32RegistryObject();

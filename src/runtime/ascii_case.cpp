@@ -1,0 +1,20 @@
+#include "runtime/ascii_case.h"
+
+#include "runtime/path_characters.h"
+
+namespace vl {
+
+bool EqualIgnoringAsciiCase(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        // Equal so far, both texts have a character start here; a lead byte takes the byte
+        // after it as it stands.
+        if (i + 1 < n && IsLeadByte(a[i]) && a[i + 1] != '\0') {
+            ++i;
+            if (a[i] != b[i]) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vl
