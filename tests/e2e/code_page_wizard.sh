@@ -8,15 +8,26 @@
 # two parent folders the setup made. SETUP is the held copy (setup_paced), so that the
 # Installing dialog can be read.
 #
-#   code_page_wizard.sh SETUP PROBE LISTING FILES OUT nt|9x
+# On traditional Chinese Windows (950) the same with 功 (A5 5C) in a middle name and ending the
+# last.
+#
+#   code_page_wizard.sh SETUP PROBE LISTING FILES OUT nt|9x ja_JP|zh_TW
 set -euo pipefail
 . "$(dirname "$0")/uninstall-e2e-lib.sh"
 e2e_init "$@"
 family=$6
-folder='C:\Program Files\音楽ソフトウェア\シンセサイザー\ヴェルモラ表'
+locale=${7:-ja_JP}
+case $locale in
+ja_JP)
+    code_page=CP932 first='音楽ソフトウェア' second='シンセサイザー' last='ヴェルモラ表' ;;
+zh_TW)
+    code_page=CP950 first='音樂製作與錄音軟體工具集合' second='數位合成器與效果器功能' last='維爾莫拉合成器成功' ;;
+*) fail "no folders for the locale $locale" ;;
+esac
+folder="C:\\Program Files\\$first\\$second\\$last"
 
-e2e_locale ja_JP CP932
-e2e_fresh_prefix "code-page-wizard-$family"
+e2e_locale "$locale" "$code_page"
+e2e_fresh_prefix "code-page-wizard-$locale-$family"
 if [ "$family" = 9x ]; then
     # Before the snapshot: the names the prefix reports Windows 98 to are part of the machine.
     e2e_report_as_9x setup-9x.exe
@@ -30,7 +41,7 @@ about_line() {
     shown=$(e2e_text 200)
     e2e_log "AboutToInstall: $shown"
     case $shown in
-    "Install to: C:\\\\Program Files\\\\"*"...\\\\ヴェルモラ表") ;;
+    "Install to: C:\\\\Program Files\\\\"*"...\\\\$last") ;;
     *) fail "AboutToInstall shows '$shown', not the folder with its name at the end" ;;
     esac
 }
@@ -50,6 +61,6 @@ e2e_verify_install "$family" "$folder"
 UN_FOLDER=$folder
 UN_TARGET=$(e2e_host_path "$folder")
 uninstall_run "$family" 0 "Velmora was removed from your computer."
-uninstall_expect_changes "+ tree: d ./Program Files/音楽ソフトウェア
-+ tree: d ./Program Files/音楽ソフトウェア/シンセサイザー"
+uninstall_expect_changes "+ tree: d ./Program Files/$first
++ tree: d ./Program Files/$first/$second"
 echo "screenshots in $E2E_SHOTS"

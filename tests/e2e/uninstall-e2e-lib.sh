@@ -18,6 +18,8 @@
 
 UN_FOLDER='C:\Program Files\Velmora'
 UN_QUESTION="text=Do you want to remove Velmora and all of its components from your computer?"
+# The closing message's button, as the system labels it (Wine's traditional Chinese says 確定).
+UN_OK='(OK|確定)'
 
 # The installed machine of a family is made once per test run (under a lock, as the pristine
 # prefix is): a pristine prefix, its snapshot, the full installation through every page, and
@@ -80,12 +82,12 @@ uninstall_run() {
             e2e_shot removing 0
             caught=1
         fi
-        grep -qE ' id=1 class=Button .* text=OK$' <<<"$front" && break
+        grep -qE " id=1 class=Button .* text=$UN_OK\$" <<<"$front" && break
         e2e_running || fail "the uninstaller ended without its closing message"
         sleep 0.05
     done
     [ $caught = 1 ] || e2e_log "the progress dialog was too quick for a screenshot"
-    e2e_wait_page 're: id=1 class=Button .* text=OK$'
+    e2e_wait_page "re: id=1 class=Button .* text=$UN_OK\$"
     e2e_expect_text 65535 "$message"
     e2e_shot closing
     e2e_keys Return
