@@ -196,6 +196,7 @@ int RunUninstall() {
         if (!keep) RemoveRegistration(at.folder, at.program, report);
         progress.advance("The Start menu items");
         if (shortcutsAreOurs) RemoveStartMenuItems(report);
+        if (!keep) RemoveLogFile(at, progress, report);
     }
     if (keep) {
         if (KeepLog(at, left, !report.namesEverything()))
