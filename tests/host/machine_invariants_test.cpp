@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -360,10 +361,18 @@ class MachineInvariantTest : public UninstallTest {
     }
 
     // The setup's entry with /S into the installation folder.
+    // A fresh run of the setup, as PrepareSetupRun makes it, with this product.
     void prepareSetupRun() {
-        PrepareSetupRun(fake);
+        State() = SetupState{};
+        std::strcpy(State().caption, "Velmora 2.21 Install");
+        ResetCatalogueForTesting();
+        ResetPreInstallChecksForTesting();
+        DirectoryPage() = DirectoryPageValues{};
         for (const auto& [id, bytes] : Product())
             fake.resources.add(kPackageResourceType, static_cast<std::uint16_t>(id), bytes);
+        for (const char* path : {"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                                 "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32"})
+            fake.registry.setString(os::kHkeyLocalMachine, path, "probe", "");
     }
 
     int startSetup(const MachineCase& c) {

@@ -235,15 +235,16 @@ TEST_P(LeftoverTest, ARunCutOffAtAnyCallIsFinishedByTheNext) {
             expectFinished(uninstall(), before, {mine}, {mine});
             if (HasFailure()) return;
             ++finished;
+        } else {
+            uninstall();
+            fake.process.started.clear();
+            nextStart();
+            for (const char* vendor : {"Software\\Kestrin", "SOFTWARE\\Kestrin"})
+                for (os::RegKey root : {hkcu, hklm})
+                    fake.registry.deleteKey(root, vendor);
+            fake.files.deleteFile(program().c_str());
         }
         // The next case starts from the machine as it was.
-        uninstall();
-        fake.process.started.clear();
-        nextStart();
-        for (const char* vendor : {"Software\\Kestrin", "SOFTWARE\\Kestrin"})
-            for (os::RegKey root : {hkcu, hklm})
-                fake.registry.deleteKey(root, vendor);
-        fake.files.deleteFile(program().c_str());
         for (const std::string& f : fake.files.tree(fake.files.tempFolder))
             fake.files.deleteFile((fake.files.tempFolder + f).c_str());  // a copy cut off
         fake.files.deleteFile(at(mine).c_str());
