@@ -44,9 +44,10 @@ namespace {
 constexpr char kUninstallerLog[] = "C:\\uninstall.log";
 
 enum class Program { kSetup, kUninstaller };
-enum class Touch { kNone, kChanged, kDeleted, kHeldOpen, kReadOnly };
+enum class Touch { kNone, kChanged, kDeleted, kHeldOpen, kHeldExclusively, kReadOnly };
 
-const char* const kTouchNames[] = {"none", "changed", "deleted", "held open", "read-only"};
+const char* const kTouchNames[] = {
+    "none", "changed", "deleted", "held open", "held open, unshared", "read-only"};
 
 // One machine and what happens to it, all drawn from the seed.
 struct MachineCase {
@@ -146,6 +147,16 @@ const char* const kOwnFolders[] = {"Mine", "Bank A", "User", "Old", "Parts", "x"
 const char* const kOwnNames[] = {"My Bass.vmd", "notes.txt", "Lead 2.vpt",   "mine.ini",
                                  "knob.bmp",    "a",         "Pad (old).vmd"};
 
+// A name of one to eight letters and digits, with a space inside now and then.
+std::string RandomName(std::mt19937& rng) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name(std::uniform_int_distribution<std::size_t>(1, 8)(rng), 'x');
+    for (char& ch : name)
+        ch = kLetters[std::uniform_int_distribution<std::size_t>(0, sizeof kLetters - 2)(rng)];
+    if (name.size() > 2 && std::bernoulli_distribution(0.3)(rng)) name[name.size() / 2] = ' ';
+    return name;
+}
+
 template <typename T, std::size_t n>
 const T& Pick(std::mt19937& rng, const T (&from)[n]) {
     return from[std::uniform_int_distribution<std::size_t>(0, n - 1)(rng)];
@@ -168,8 +179,10 @@ MachineCase MakeCase(unsigned seed) {
     for (int f = 0; f < files; ++f) {
         std::string path = Pick(rng, kProductFolders);
         for (int depth = std::uniform_int_distribution<int>(0, 2)(rng); depth > 0; --depth)
-            path += (path.empty() ? "" : "\\") + std::string(Pick(rng, kOwnFolders));
-        path += (path.empty() ? "" : "\\") + std::string(Pick(rng, kOwnNames));
+            path += (path.empty() ? "" : "\\") +
+                    (Chance(rng, 0.3) ? RandomName(rng) : std::string(Pick(rng, kOwnFolders)));
+        path += (path.empty() ? "" : "\\") +
+                (Chance(rng, 0.3) ? RandomName(rng) + ".vmd" : std::string(Pick(rng, kOwnNames)));
         // A file where another one of the user's is already a folder is not to be had.
         bool clash = false;
         for (const std::string& n : names)
@@ -178,7 +191,7 @@ MachineCase MakeCase(unsigned seed) {
     }
     c.usersFiles.assign(names.begin(), names.end());
     if (c.earlier) {
-        c.touch = static_cast<Touch>(std::uniform_int_distribution<int>(0, 4)(rng));
+        c.touch = static_cast<Touch>(std::uniform_int_distribution<int>(0, 5)(rng));
         c.touched = static_cast<unsigned>(rng());
         c.cutOff = Chance(rng, 0.5) ? Program::kSetup : Program::kUninstaller;
     }
@@ -264,6 +277,10 @@ class MachineInvariantTest : public UninstallTest {
                 break;
             case Touch::kHeldOpen:
                 fake.files.setInUse(at(touched_), true);
+                held_ = true;
+                break;
+            case Touch::kHeldExclusively:
+                fake.files.setHeldExclusively(at(touched_), true);
                 held_ = true;
                 break;
             case Touch::kReadOnly:
@@ -476,6 +493,7 @@ class MachineInvariantTest : public UninstallTest {
     void releaseHolds() {
         if (touched_.empty()) return;
         fake.files.setInUse(at(touched_), false);
+        fake.files.setHeldExclusively(at(touched_), false);
         fake.files.setReadOnly(at(touched_), false);
     }
 
