@@ -30,7 +30,9 @@
 #include "dialogs/run_lock.h"
 #include "install/run_journal_name.h"
 #include "runtime/setup_arguments.h"
+#include "runtime/windows_version.h"
 #include "support/expected_keys.h"
+#include "system/installation_run.h"
 #include "ui/setup_command_line.h"
 #include "ui/setup_exit_codes.h"
 #include "ui/unattended_setup.h"
@@ -43,7 +45,14 @@ namespace {
 
 constexpr char kUninstallerLog[] = "C:\\uninstall.log";
 
-enum class Program { kSetup, kUninstaller };
+// The setup with /S, the installation run as the wizard starts it (without a command line, a
+// reporter or its pages), or the uninstaller.
+enum class Program { kSetup, kInstallationRun, kUninstaller };
+const char* const kProgramNames[] = {"setup /S", "installation run", "uninstaller"};
+
+const char* NameOf(Program program) {
+    return kProgramNames[static_cast<int>(program)];
+}
 enum class Touch { kNone, kChanged, kDeleted, kHeldOpen, kHeldExclusively, kReadOnly };
 
 const char* const kTouchNames[] = {
@@ -54,6 +63,7 @@ struct MachineCase {
     unsigned seed = 0;
     bool nt = true;
     std::string components;               // the /COMPONENTS= list
+    std::vector<int> chosen;              // the same, by component
     bool earlier = false;                 // an installation before the run that is cut off
     std::vector<std::string> usersFiles;  // below the installation folder
     Touch touch = Touch::kNone;           // one file of the earlier installation
@@ -70,12 +80,10 @@ struct MachineCase {
         out << "seed " << seed << " (VL_INVARIANT_SEED=" << seed
             << "): " << (nt ? "NT" : "95/98/Me") << ", components " << components << ", "
             << (earlier ? "over an earlier installation" : "first installation") << ", touch "
-            << kTouchNames[static_cast<int>(touch)] << " #" << touched << ", "
-            << (cutOff == Program::kSetup ? "setup" : "uninstaller") << " cut off at call "
-            << cutAt;
-        if (secondProgram)
-            out << ", then a " << (second == Program::kSetup ? "setup" : "uninstaller");
-        out << ", next " << (next == Program::kSetup ? "setup" : "uninstaller");
+            << kTouchNames[static_cast<int>(touch)] << " #" << touched << ", " << NameOf(cutOff)
+            << " cut off at call " << cutAt;
+        if (secondProgram) out << ", then the " << NameOf(second);
+        out << ", next the " << NameOf(next);
         for (const std::string& f : usersFiles)
             out << "\n  the user's " << f;
         return out.str();
@@ -171,8 +179,12 @@ MachineCase MakeCase(unsigned seed) {
     c.seed = seed;
     c.nt = Chance(rng, 0.6);
     c.components = ComponentSwitchName(0);
+    c.chosen = {0};
     for (int k = 1; *ComponentSwitchName(k) != 0; ++k)
-        if (Chance(rng, 0.5)) c.components += std::string(",") + ComponentSwitchName(k);
+        if (Chance(rng, 0.5)) {
+            c.components += std::string(",") + ComponentSwitchName(k);
+            c.chosen.push_back(k);
+        }
     c.earlier = Chance(rng, 0.6);
     const int files = std::uniform_int_distribution<int>(0, 3)(rng);
     std::set<std::string> names;
@@ -195,10 +207,12 @@ MachineCase MakeCase(unsigned seed) {
         c.touched = static_cast<unsigned>(rng());
         c.cutOff = Chance(rng, 0.5) ? Program::kSetup : Program::kUninstaller;
     }
+    if (c.cutOff == Program::kSetup && Chance(rng, 0.4)) c.cutOff = Program::kInstallationRun;
     c.cutAt = std::uniform_int_distribution<int>(1, 260)(rng);
     c.secondProgram = Chance(rng, 0.3);
     c.second = Chance(rng, 0.5) ? Program::kSetup : Program::kUninstaller;
     c.next = Chance(rng, 0.5) ? Program::kSetup : Program::kUninstaller;
+    if (c.next == Program::kSetup && Chance(rng, 0.4)) c.next = Program::kInstallationRun;
     c.uninstallAsks = Chance(rng, 0.3);
     return c;
 }
@@ -309,7 +323,8 @@ class MachineInvariantTest : public UninstallTest {
         }
         // A setup cut off after its installation was committed has replaced the files the user
         // changed: that run completed, though what came after it did not.
-        if (c.cutOff == Program::kSetup && (!cut || installationCommitted())) changed_.clear();
+        if (c.cutOff != Program::kUninstaller && (!cut || installationCommitted()))
+            changed_.clear();
         fake.faults.revive();
         // A cut-off before the first program took its lock is a start that never was.
         if (cut && c.secondProgram && !fake.process.heldLocks.empty()) secondProgramIsRefused(c);
@@ -371,8 +386,9 @@ class MachineInvariantTest : public UninstallTest {
     // A program from its start to its end, when its lock goes with it; a run cut off throws
     // through, still holding the lock.
     int start(Program program, const MachineCase& c) {
-        const int code =
-            program == Program::kSetup ? startSetup(c) : startUninstaller(c.uninstallAsks);
+        const int code = program == Program::kSetup             ? startSetup(c)
+                         : program == Program::kInstallationRun ? startInstallationRun(c)
+                                                                : startUninstaller(c.uninstallAsks);
         fake.process.heldLocks.clear();
         return code;
     }
@@ -400,6 +416,19 @@ class MachineInvariantTest : public UninstallTest {
         if (refused != kRunTheSetup) return refused;
         if (!TakeTheRunLock(arguments)) return kExitAnotherRun;
         return RunUnattendedSetup(arguments);
+    }
+
+    // The wizard's start up to its Installing page, then the run itself; its result as the
+    // setup's exit code.
+    int startInstallationRun(const MachineCase& c) {
+        prepareSetupRun();
+        if (IsWindowsNT()) UseNtPipePackage();  // as the wizard's sequence chooses it
+        std::snprintf(State().targetFolder, kPathBufferSize, "%s", kInstallFolder);
+        State().progressDialog = fake.windows.makeWindow("INSTALLING").handle();
+        for (int k : c.chosen)
+            State().selected[k] = 1;
+        if (!TakeTheRunLock(SetupArguments{})) return kExitAnotherRun;
+        return RunInstallation() == kRunDone ? kExitInstalled : kExitFailed;
     }
 
     // The uninstaller's entry; asking, it is answered Yes and declines a restart.
@@ -431,7 +460,7 @@ class MachineInvariantTest : public UninstallTest {
 
     // What each run says matches what it left.
     void afterRun(Program program, int code) {
-        if (program == Program::kSetup) {
+        if (program != Program::kUninstaller) {
             if (code == kExitInstalled || code == kExitRestartNeeded) changed_.clear();
             EXPECT_TRUE(code == kExitInstalled || code == kExitRestartNeeded || code == kExitFailed)
                 << "setup " << code;
