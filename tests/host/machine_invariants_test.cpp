@@ -1,9 +1,10 @@
 // What every run of either program keeps, on machines made from a seed rather than by hand: a
 // selection of components, an earlier installation or none, the user's own files at random
 // depths in the product's folders, a product file the user changed, deleted, holds open or made
-// read-only, a run of the setup or the uninstaller cut off at a random call (a second program
-// started meanwhile), then the next start of either program and the uninstaller again while it
-// says something is left. Whatever the seed:
+// read-only, a run of the setup (with /S, or the installation run as the wizard starts it) or of
+// the uninstaller cut off at a random call (a second program started meanwhile), then the next
+// start of either program and the uninstaller again while it says something is left. Whatever
+// the seed:
 //   - no file of the user's is lost or changed; a product file the user changed is theirs until
 //     a setup that completes replaces it (an uninstallation, once started, removes it as the
 //     product's);
