@@ -135,11 +135,12 @@ void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
     os::files().listFolder(at.folder, remainder);
 }
 
-void RemoveLogFile(const Installation& at, UninstallProgress& progress, UninstallReport& report) {
+bool RemoveLogFile(const Installation& at, UninstallProgress& progress, UninstallReport& report) {
     progress.advance(at.logFile);
     const ItemResult result = RemoveOwnItem(at, at.logFile, UninstallLog::kFile);
-    if (result.outcome != ItemOutcome::kRemoved)
-        report.notRemoved(at.logFile, RemovalFailureReason(result.error));
+    if (result.outcome == ItemOutcome::kRemoved) return true;
+    report.notRemoved(at.logFile, RemovalFailureReason(result.error));
+    return false;
 }
 
 }  // namespace vl

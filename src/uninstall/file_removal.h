@@ -34,7 +34,8 @@ struct Leftovers {
 void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
                         UninstallProgress& progress, UninstallReport& report, Leftovers& left);
 
-// The log file, once nothing of the installation is left but it, the program and the folder.
-void RemoveLogFile(const Installation& at, UninstallProgress& progress, UninstallReport& report);
+// The log file, once nothing of the installation is left but it, the program and the folder;
+// false (and named) when it stays.
+bool RemoveLogFile(const Installation& at, UninstallProgress& progress, UninstallReport& report);
 
 }  // namespace vl

@@ -331,6 +331,22 @@ TEST_P(LeftForLaterTest, AFileThatCannotGoNowWaitsForTheNextRun) {
                    {"Library\\User\\My Bass.vmd"});
 }
 
+// The log goes last; when it cannot go, the program stays beside it, for a run that can.
+TEST_P(LeftForLaterTest, ALogThatCannotGoKeepsTheProgramForAnotherRun) {
+    const Machine before = machine();
+    installWithLibrary();
+    fake.files.setReadOnly(logFile(), true);
+    EXPECT_EQ(uninstall(), kUninstallIncomplete);
+    EXPECT_TRUE(fake.files.exists(logFile()));
+    EXPECT_TRUE(fake.files.exists(program()));
+    EXPECT_TRUE(fake.process.started.empty());
+    EXPECT_NE(message().find(logFile() + " (access denied)"), std::string::npos) << message();
+
+    fake.files.setReadOnly(logFile(), false);
+    fake.windows.boxes.clear();
+    expectFinished(uninstall(), before, {}, {});
+}
+
 const auto kFamilies = ::testing::Values(true, false);
 std::string FamilyName(const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "NT" : "Win9x";
