@@ -125,7 +125,6 @@ void RemoveDriverEntries(bool nt, const char* driverName, const char* driverPath
         if (countGone) FinishSharedKey(hklm, kSharedDllsKey, report);
         if (lineGone) FinishSharedSection("drivers", "system.ini", report);
     }
-    RemoveRegistryValue(hklm, kProductKey, product::kPipeDriverValue, report);
 }
 
 }  // namespace
@@ -205,6 +204,8 @@ DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
         if (SamePath(name, driverName) || !Join(copy, systemFolder, name)) continue;
         RemoveDriverFile(copy, false, report);
     }
+    // Last: it is what tells a run cut off before this point where the driver's file is.
+    RemoveRegistryValue(os::kHkeyLocalMachine, kProductKey, product::kPipeDriverValue, report);
     return DriverRemoval::kRemoved;
 }
 

@@ -124,6 +124,7 @@ void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
             report.leftAlone(step.path);
             continue;
         }
+        if (step.kind == UninstallLog::kFile && SamePath(step.path, at.logFile)) continue;
         progress.advance(step.path);
         RemoveStep(plan, at, step, report, left);
     }
@@ -132,6 +133,14 @@ void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
     if (PathDepth(at.folder) == 0) return;
     Remainder remainder(plan, left, at.folder, at.program, report);
     os::files().listFolder(at.folder, remainder);
+}
+
+bool RemoveLogFile(const Installation& at, UninstallProgress& progress, UninstallReport& report) {
+    progress.advance(at.logFile);
+    const ItemResult result = RemoveOwnItem(at, at.logFile, UninstallLog::kFile);
+    if (result.outcome == ItemOutcome::kRemoved) return true;
+    report.notRemoved(at.logFile, RemovalFailureReason(result.error));
+    return false;
 }
 
 }  // namespace vl

@@ -29,8 +29,13 @@ struct Leftovers {
 // it are plain (item_check.h). What is already gone counts as removed. An item in use is
 // deleted at the next start (and the restart becomes due); a folder that still holds the
 // user's files stays and the files are named; links and entries that are not ours are left
-// alone and named; every other failure is named and kept for another run.
+// alone and named; every other failure is named and kept for another run. The log file stays
+// for RemoveLogFile: a run cut off before its end leaves the log for the next one to finish.
 void RemovePlannedItems(const RemovalPlan& plan, const Installation& at,
                         UninstallProgress& progress, UninstallReport& report, Leftovers& left);
+
+// The log file, once nothing of the installation is left but it, the program and the folder;
+// false (and named) when it stays.
+bool RemoveLogFile(const Installation& at, UninstallProgress& progress, UninstallReport& report);
 
 }  // namespace vl

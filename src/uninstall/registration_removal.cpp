@@ -83,7 +83,12 @@ void RemoveRegistration(const char* folder, const char* program, UninstallReport
     PathBuffer vl;
     if (JoinToFolder(vl, folder, product::kProgramFile) &&
         ValueNames(os::kHkeyLocalMachine, kAppPathKey, nullptr, vl)) {
-        RemoveValuesAndKey(os::kHkeyLocalMachine, kAppPathKey, {nullptr, "Path"}, report);
+        // The program's path last: it is what shows a run cut off in between that the key
+        // is ours.
+        RemoveValuesAndKey(os::kHkeyLocalMachine, kAppPathKey, {"Path", nullptr}, report);
+    } else {
+        // Emptied by such a run before it could delete the key: it registers nothing.
+        RemoveKeyIfEmpty(os::kHkeyLocalMachine, kAppPathKey, report);
     }
 
     // The lists the setup may have made, in the reverse order of their making; only once the

@@ -178,6 +178,7 @@ int RunUninstall() {
     UninstallReport report;
     Leftovers left;
     bool keep = false;
+    bool logStays = false;  // it could not go: the program stays with it for another run
     {
         UninstallProgress progress(plan.count + kSystemSteps);
         RemovePlannedItems(plan, at, progress, report, left);
@@ -197,6 +198,7 @@ int RunUninstall() {
         if (!keep) RemoveRegistration(at.folder, at.program, report);
         progress.advance("The Start menu items");
         if (shortcutsAreOurs) RemoveStartMenuItems(report);
+        if (!keep) logStays = !RemoveLogFile(at, progress, report);
     }
     if (keep) {
         if (KeepLog(at, left, !report.namesEverything()))
@@ -211,7 +213,7 @@ int RunUninstall() {
     report.format(text, sizeof text, fullReport);
     Tell(nullptr, text);
     const bool restart = State().rebootNeeded != 0 && OfferRestart() != 0;
-    if (!keep) ArrangeSelfRemoval(at.program, restart);
+    if (!keep && !logStays) ArrangeSelfRemoval(at.program, restart);
     if (restart) RestartSystem();
     return report.exitCode();
 }

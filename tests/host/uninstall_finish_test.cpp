@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dialogs/reporter.h"
 #include "support/expected_keys.h"
 #include "uninstall/uninstall_result.h"
 #include "uninstall_support.h"
@@ -47,6 +48,8 @@ class FinishTest : public UninstallTest, public ::testing::WithParamInterface<bo
     }
 
     os::RegKey entryRoot() const { return nt() ? hkcu : hklm; }
+    // The run that was cut off stopped where the next one cannot finish it (see below).
+    bool cutOffInAGap() const;
 
     // The machine before the installation, with the user's files (relative to the installation
     // folder, each holding its own name) and the folders that hold them.
@@ -205,6 +208,66 @@ TEST_P(LeftoverTest, AFileNamedLikeALeftoverInAFolderOfTheUsersIsTheirs) {
                    {"Library\\User\\Bank A", "Work\\_vlunins.new"});
 }
 
+// A run cut off at any call (the power gone) leaves the log until everything else of the
+// installation is gone, the driver and the registration among it: the next run reads it and
+// finishes.
+TEST_P(LeftoverTest, ARunCutOffAtAnyCallIsFinishedByTheNext) {
+    const Machine before = machine();
+    const std::string mine = "Library\\User\\My Bass.vmd";
+    int finished = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut off at call " + std::to_string(k));
+        installWithLibrary();
+        fake.files.writeFile(at(mine), mine);
+        fake.faults.cutOffAt(k);
+        bool cut = false;
+        try {
+            uninstall();
+        } catch (const os::fake::RunCutOff&) {
+            cut = true;
+            UseReporter(nullptr);
+            TheUninstallLog().clear();
+        }
+        fake.faults.revive();
+        if (!cut) break;
+        fake.windows.boxes.clear();
+        if (!cutOffInAGap()) {
+            expectFinished(uninstall(), before, {mine}, {mine});
+            if (HasFailure()) return;
+            ++finished;
+        } else {
+            uninstall();
+            fake.process.started.clear();
+            nextStart();
+            for (const char* vendor : {"Software\\Kestrin", "SOFTWARE\\Kestrin"})
+                for (os::RegKey root : {hkcu, hklm})
+                    fake.registry.deleteKey(root, vendor);
+            fake.files.deleteFile(program().c_str());
+        }
+        // The next case starts from the machine as it was.
+        for (const std::string& f : fake.files.tree(fake.files.tempFolder))
+            fake.files.deleteFile((fake.files.tempFolder + f).c_str());  // a copy cut off
+        fake.files.deleteFile(at(mine).c_str());
+        for (const char* f : {"Library\\User", "Library", ""})
+            fake.files.removeFolder(at(f).c_str());
+        ASSERT_EQ(machine(), before);
+    }
+    EXPECT_GT(finished, 100);
+}
+
+// Two gaps are left that no run can close without a record of its own: the vendor's key once
+// the product key (and the note in it that says the setup made the vendor's key) is gone, and
+// the program once the log is gone and before the finisher starts.
+bool FinishTest::cutOffInAGap() const {
+    for (os::RegKey root : {hkcu, hklm}) {
+        const bool productEmpty = !fake.registry.keyExists(root, kProduct) ||
+                                  (fake.registry.values(root, kProduct).empty() &&
+                                   fake.registry.subkeys(root, kProduct).empty());
+        if (productEmpty && fake.registry.keyExists(root, "Software\\Kestrin")) return true;
+    }
+    return !fake.files.exists(logFile());
+}
+
 // Something of the installation that cannot go now: the log keeps exactly that (and the folders
 // on the way), the entry and the program stay, the exit code is 4, and once it is free the next
 // run finishes, leaving the user's files.
@@ -266,6 +329,22 @@ TEST_P(LeftForLaterTest, AFileThatCannotGoNowWaitsForTheNextRun) {
     fake.windows.boxes.clear();
     expectFinished(uninstall(), before, {"Library\\User\\My Bass.vmd"},
                    {"Library\\User\\My Bass.vmd"});
+}
+
+// The log goes last; when it cannot go, the program stays beside it, for a run that can.
+TEST_P(LeftForLaterTest, ALogThatCannotGoKeepsTheProgramForAnotherRun) {
+    const Machine before = machine();
+    installWithLibrary();
+    fake.files.setReadOnly(logFile(), true);
+    EXPECT_EQ(uninstall(), kUninstallIncomplete);
+    EXPECT_TRUE(fake.files.exists(logFile()));
+    EXPECT_TRUE(fake.files.exists(program()));
+    EXPECT_TRUE(fake.process.started.empty());
+    EXPECT_NE(message().find(logFile() + " (access denied)"), std::string::npos) << message();
+
+    fake.files.setReadOnly(logFile(), false);
+    fake.windows.boxes.clear();
+    expectFinished(uninstall(), before, {}, {});
 }
 
 const auto kFamilies = ::testing::Values(true, false);
