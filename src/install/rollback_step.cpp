@@ -8,15 +8,11 @@
 namespace vl {
 namespace {
 
-bool SamePath(const char* a, const char* b) {
-    const std::size_t n = std::strlen(a);
-    return n == std::strlen(b) && EqualIgnoringAsciiCase(a, b, n);
-}
-
 // Whether a kept file of the steps comes from the path.
 bool KeptFrom(const OwnedList<RollbackStep>& steps, const char* path) {
     for (const auto* n = steps.head; n != nullptr; n = n->next)
-        if (n->item->kind == RollbackStep::kKeptFile && SamePath(n->item->path.get(), path))
+        if (n->item->kind == RollbackStep::kKeptFile &&
+            SameTextIgnoringAsciiCase(n->item->path.get(), path))
             return true;
     return false;
 }

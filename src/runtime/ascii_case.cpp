@@ -1,5 +1,7 @@
 #include "runtime/ascii_case.h"
 
+#include <cstring>
+
 #include "runtime/path_characters.h"
 
 namespace vl {
@@ -15,6 +17,11 @@ bool EqualIgnoringAsciiCase(const char* a, const char* b, std::size_t n) {
         }
     }
     return true;
+}
+
+bool SameTextIgnoringAsciiCase(const char* a, const char* b) {
+    const std::size_t n = std::strlen(a);
+    return n == std::strlen(b) && EqualIgnoringAsciiCase(a, b, n);
 }
 
 }  // namespace vl

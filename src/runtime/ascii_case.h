@@ -19,4 +19,7 @@ inline char UpperAscii(char c) {
 // The first n bytes of a and b are equal without regard to ASCII case.
 bool EqualIgnoringAsciiCase(const char* a, const char* b, std::size_t n);
 
+// The whole texts are equal without regard to ASCII case: the same path as a log holds it.
+bool SameTextIgnoringAsciiCase(const char* a, const char* b);
+
 }  // namespace vl

@@ -22,11 +22,6 @@ struct FolderNames {
     PathBuffer system;
 };
 
-bool SamePath(const char* a, const char* b) {
-    const std::size_t n = std::strlen(a);
-    return n == std::strlen(b) && EqualIgnoringAsciiCase(a, b, n);
-}
-
 bool StartsWithFolder(const char* path, const char* folder) {
     std::size_t n = std::strlen(folder);
     while (n > 0 && EndsInSeparator(folder, n))
@@ -134,7 +129,8 @@ Settled SettleCutOffRun(const char* folder, SettleNote note, const char* running
             Note(note, "Skipping a step outside the folder: %s", step.path.get());
             continue;
         }
-        const bool isRunning = running != nullptr && SamePath(step.path.get(), running);
+        const bool isRunning =
+            running != nullptr && SameTextIgnoringAsciiCase(step.path.get(), running);
         if (isRunning && step.kind == RollbackStep::kMadeFile) continue;  // it stays as it is
         if (isRunning && step.kind == RollbackStep::kKeptFile) {
             Note(note, "Deleting the earlier copy of %s, which is running", running);
