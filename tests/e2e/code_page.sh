@@ -20,13 +20,9 @@ esac
 
 e2e_locale "$7" "$code_page"
 e2e_fresh_prefix "code-page-$7-$family"
-setup=$E2E_SETUP
-if [ "$family" = 9x ]; then
-    setup=$E2E_DIR/setup-9x.exe
-    cp "$E2E_SETUP" "$setup"
-    e2e_report_as_9x setup-9x.exe
-    e2e_report_as_9x _vlunins.exe
-fi
+e2e_family_setup "$family"
+setup=$E2E_FAMILY_SETUP
+[ "$family" = 9x ] && e2e_report_as_9x _vlunins.exe
 setup=$(e2e_winpath "$setup")
 snapshot "$E2E_DIR/before" exact
 UN_BEFORE=$E2E_DIR/before

@@ -153,14 +153,20 @@ e2e_host_path() {
     winepath -u "$1" 2>/dev/null | tr -d '\r'
 }
 
-e2e_start() {
-    local family=$1 exe=$E2E_SETUP
-    if [ "$family" = 9x ]; then
-        exe=$E2E_DIR/setup-9x.exe
-        cp "$E2E_SETUP" "$exe"
+# The setup as the family runs it, in $E2E_FAMILY_SETUP: for 9x a copy named setup-9x.exe,
+# which the prefix reports Windows 98 to.
+e2e_family_setup() {
+    E2E_FAMILY_SETUP=$E2E_SETUP
+    if [ "$1" = 9x ]; then
+        E2E_FAMILY_SETUP=$E2E_DIR/setup-9x.exe
+        cp "$E2E_SETUP" "$E2E_FAMILY_SETUP"
         e2e_report_as_9x setup-9x.exe
     fi
-    e2e_launch "$exe"
+}
+
+e2e_start() {
+    e2e_family_setup "$1"
+    e2e_launch "$E2E_FAMILY_SETUP"
 }
 
 e2e_report_as_9x() {

@@ -17,13 +17,9 @@ next=$7
 folder='C:\Program Files\Velmora'
 
 e2e_fresh_prefix "killed-driver-step-$family"
-exe=$E2E_SETUP
-if [ "$family" = 9x ]; then
-    exe=$E2E_DIR/setup-9x.exe
-    cp "$E2E_SETUP" "$exe"
-    e2e_report_as_9x setup-9x.exe
-    e2e_report_as_9x _vlunins.exe
-fi
+e2e_family_setup "$family"
+exe=$E2E_FAMILY_SETUP
+[ "$family" = 9x ] && e2e_report_as_9x _vlunins.exe
 exe=$(e2e_winpath "$exe")
 install() {
     e2e_launch "$exe" /S "/D=$folder" /COMPONENTS=velmora,pipe "$@"

@@ -17,12 +17,8 @@ family=$6
 folder='C:\Program Files\Velmora'
 
 e2e_fresh_prefix "killed-reinstall-$family"
-exe=$E2E_SETUP
-if [ "$family" = 9x ]; then
-    exe=$E2E_DIR/setup-9x.exe
-    cp "$E2E_SETUP" "$exe"
-    e2e_report_as_9x setup-9x.exe
-fi
+e2e_family_setup "$family"
+exe=$E2E_FAMILY_SETUP
 name=$(basename "$exe")
 exe=$(e2e_winpath "$exe")
 install() {
