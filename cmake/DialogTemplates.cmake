@@ -11,8 +11,11 @@
 # otherwise, then shows as a difference.
 #
 # In the description, a style is a list of flags, each a Win32 constant (DS_CENTER) or the name
-# of a style defined before it in "styles"; "{product}" in a text or caption stands for the
-# product's name; a "why" (a list of lines) becomes the comment above its style or template.
+# of a style defined before it in "styles"; a "{placeholder}" in a text or caption stands for a
+# text of the product's description (VL_PRODUCT_TEXTS, cmake/Product.cmake): "{product}" its
+# name, "{pipeDriver}" the driver's name, "{label0}" to "{label5}" and "{description0}" to
+# "{description5}" the optional components' labels and descriptions; a "why" (a list of lines)
+# becomes the comment above its style or template.
 # Texts are printable ASCII and line breaks, without '"' or '\'.
 
 # vl_dialogs_query(OUT GET|LENGTH|OPTIONAL key...): the description's value at that path, or
@@ -69,23 +72,29 @@ function(vl_dialogs_check_text text)
     endif()
 endfunction()
 
-# The resource script's literal: "{product}" becomes the VL_PRODUCT_NAME macro between the
-# pieces, which the resource compiler joins as it joins adjacent strings.
+# The resource script's literal: each "{placeholder}" of the product's texts becomes its macro
+# between the pieces, which the resource compiler joins as it joins adjacent strings.
 function(vl_dialogs_rc_text text out)
     vl_dialogs_check_text("${text}")
     string(REPLACE "\n" "\\n" literal "\"${text}\"")
-    string(REPLACE "{product}" "\" VL_PRODUCT_NAME \"" literal "${literal}")
+    foreach(placeholder IN LISTS VL_PRODUCT_TEXTS)
+        string(REPLACE "{${placeholder}}" "\" ${VL_PRODUCT_TEXT_${placeholder}_MACRO} \""
+               literal "${literal}")
+    endforeach()
     string(REGEX REPLACE "^\"\" " "" literal "${literal}")
     string(REGEX REPLACE " \"\"$" "" literal "${literal}")
     set(${out} "${literal}" PARENT_SCOPE)
 endfunction()
 
-# The header's literal: the product's name (escaped as a C string) written into the text itself.
+# The header's literal: the product's texts (escaped as C strings) written into the text itself.
 function(vl_dialogs_cxx_text text out)
     vl_dialogs_check_text("${text}")
-    string(REPLACE "\\" "\\\\" name "${VL_PRODUCT_NAME}")
-    string(REPLACE "\"" "\\\"" name "${name}")
-    string(REPLACE "{product}" "${name}" literal "${text}")
+    set(literal "${text}")
+    foreach(placeholder IN LISTS VL_PRODUCT_TEXTS)
+        string(REPLACE "\\" "\\\\" value "${VL_PRODUCT_TEXT_${placeholder}}")
+        string(REPLACE "\"" "\\\"" value "${value}")
+        string(REPLACE "{${placeholder}}" "${value}" literal "${literal}")
+    endforeach()
     string(REPLACE "\n" "\\n" literal "\"${literal}\"")
     set(${out} "${literal}" PARENT_SCOPE)
 endfunction()

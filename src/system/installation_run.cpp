@@ -144,9 +144,9 @@ int RunInstallation() {
         return Complete(kRunFailed);
     }
     if (SelectedFlag(kPipeDriverComponent) == 0) return Complete(kRunDone);
-    ReportStep("Installing the Vemo Pipe driver");
+    ReportStep("Installing the " VL_PIPE_DRIVER_NAME " driver");
     if (!InstallPipeDriver()) {
-        Tell(State().progressDialog, "Failed to install the Vemo Pipe driver");
+        Tell(State().progressDialog, "Failed to install the " VL_PIPE_DRIVER_NAME " driver");
         return Complete(kRunFailed);
     }
     return Complete(kRunDone);

@@ -4,16 +4,14 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/platform.h"
+#include "product/product.h"
 #include "ui/page_templates.h"
 
 namespace vl {
 namespace {
 
-constexpr char kWarning[] =
-    "WARNING! If you are installing over the previous installation and have modified the "
-    "Standard modules, the modifications may be overwritten if they bear the same filenames. "
-    "The Library modules are overwritten only in Kestrin section. The Examples directory is "
-    "also overwritten.";
+// The product's warning under the components (its description's "customizeWarning").
+constexpr char kWarning[] = VL_CUSTOMIZE_WARNING;
 
 bool IsComponentBox(int id) {
     return id >= kFirstComponentControl && id < kFirstComponentControl + kOptionalComponentCount;

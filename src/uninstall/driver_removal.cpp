@@ -40,7 +40,7 @@ bool RemoveDriverSlots(const char* driverName, UninstallReport& report) {
         if (deleted != os::kErrorSuccess) {
             allGone = false;
             char item[64];
-            std::snprintf(item, sizeof item, "the Vemo Pipe driver entry %s", slot);
+            std::snprintf(item, sizeof item, "the " VL_PIPE_DRIVER_NAME " driver entry %s", slot);
             report.notRemoved(item, RemovalFailureReason(static_cast<std::uint32_t>(deleted)));
         }
     }
@@ -77,7 +77,8 @@ DriverFile InspectDriverFile(const char* path) {
 constexpr char kCopyCannotBeChecked[] =
     "held open by another program, so it cannot be checked: left alone";
 constexpr char kDriverCannotBeChecked[] =
-    "held open by another program, so it cannot be checked: the Vemo Pipe driver stays "
+    "held open by another program, so it cannot be checked: the " VL_PIPE_DRIVER_NAME
+    " driver stays "
     "installed until the uninstall is run again";
 
 // Deletes one copy of the driver when it is one (it carries the marker); a copy in use goes at
@@ -88,7 +89,8 @@ void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
         case DriverFile::kMissing:
             return;
         case DriverFile::kForeign:
-            if (named) report.notRemoved(path, "not recognised as the Vemo Pipe driver");
+            if (named)
+                report.notRemoved(path, "not recognised as the " VL_PIPE_DRIVER_NAME " driver");
             return;
         case DriverFile::kUnreadable:
             report.notRemoved(path, kCopyCannotBeChecked);
@@ -158,14 +160,14 @@ DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
                           driverName))
         return DriverRemoval::kNotOurs;
     if (!IsPipeDriverName(driverName, nt)) {
-        report.notRemoved("the Vemo Pipe driver", "its entry names an unknown file");
+        report.notRemoved("the " VL_PIPE_DRIVER_NAME " driver", "its entry names an unknown file");
         return DriverRemoval::kNotOurs;
     }
     PathBuffer systemFolder;
     const std::uint32_t n = os::files().systemDirectory(systemFolder, kPathBufferSize);
     PathBuffer driverPath;
     if (n == 0 || n > kPathBufferSize - 1 || !Join(driverPath, systemFolder, driverName)) {
-        report.notRemoved("the Vemo Pipe driver", nullptr);
+        report.notRemoved("the " VL_PIPE_DRIVER_NAME " driver", nullptr);
         return DriverRemoval::kNotOurs;
     }
 
@@ -182,7 +184,8 @@ DriverRemoval RemovePipeDriver(const RemovalPlan& plan, const char* folder,
         if (remaining > 0) {
             // Another installation still uses the driver: it stays as it is.
             if (!shared.setDword(driverPath, remaining))
-                report.notRemoved("the shared count of the Vemo Pipe driver", nullptr);
+                report.notRemoved("the shared count of the " VL_PIPE_DRIVER_NAME " driver",
+                                  nullptr);
             return DriverRemoval::kStillCounted;
         }
     }

@@ -182,7 +182,7 @@ int RunUninstall() {
     {
         UninstallProgress progress(plan.count + kSystemSteps);
         RemovePlannedItems(plan, at, progress, report, left);
-        progress.advance("The Vemo Pipe driver");
+        progress.advance("The " VL_PIPE_DRIVER_NAME " driver");
         const DriverRemoval driver = RemovePipeDriver(plan, at.folder, report);
         if (driver == DriverRemoval::kLeftForLater) {
             // Another run finds the driver as this one did, through its source file in the log.
