@@ -28,6 +28,9 @@ foreach(input IN ITEMS "${VL_PAYLOAD_MANIFEST}" "${VL_PRODUCT_DESCRIPTION}")
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VL_PAYLOAD_MANIFEST}"
                                                                 "${VL_PRODUCT_DESCRIPTION}")
+# The team's mistakes are named at their lines before anything below reads the files.
+include(${PROJECT_SOURCE_DIR}/cmake/ProductCheck.cmake)
+vl_check_product("${VL_PRODUCT_DESCRIPTION}" "${VL_PAYLOAD_MANIFEST}")
 
 # vl_product_query(OUT GET|LENGTH key...): the description's value at that path, or the number
 # of elements of the array there; a missing one stops the configuration.

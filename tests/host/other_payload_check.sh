@@ -40,6 +40,8 @@ expect "$header" '{"Remove Quilla.lnk", "_qlunins.exe", false},'
 expect "$header" '{1000, 1001, 1002, -1},  // always'
 expect "$header" '= {"quilla", "voices", "patterns", "pipe", "songs", "looks", "always"};'
 expect "$work/generated/product/product.rch" '#define VL_PRODUCT_NAME "Quilla"'
+expect "$work/generated/product/product.rch" '#define VL_PIPE_DRIVER_NAME "Quilla Loop"'
+expect "$work/generated/product/product.rch" '#define VL_COMPONENT_LABEL_1 "Voices"'
 names=$work/src/uninstall/installed_names_list.cpp
 expect "$names" '{InstalledName::kFile, "_qlunins.exe"},'
 expect "$names" '{InstalledName::kFolder, "Patterns"},'
