@@ -1,9 +1,14 @@
 # The product, described once: product.json beside the payload's manifest holds its name,
 # version, publisher and home page, the names it installs and registers, its Start-menu
-# shortcuts and the packages of its components. CMake reads it with its own JSON parser
-# (string(JSON)) and makes from it what the programs and the build need:
+# shortcuts, the packages of its components and every text of the product that a user reads
+# (the components' labels and descriptions, the driver's name, the Customize page's warning),
+# the default folder's last name and the icon. tools/product_check has checked it, and the
+# manifest, before this reads it (cmake/ProductCheck.cmake). CMake reads it with its own JSON
+# parser (string(JSON)) and makes from it what the programs and the build need:
 #   product/product.h    constexpr data in namespace vl::product, for the programs and tests;
-#   product/product.rch  the strings the resource scripts use (#define VL_PRODUCT_NAME "...");
+#   product/product.rch  the strings the resource scripts use (#define VL_PRODUCT_NAME "..."),
+#                        the texts that the C++ sources join at compile time (VL_PIPE_DRIVER_NAME)
+#                        and the icon's path (VL_PRODUCT_ICON);
 #   VL_PRODUCT_NAME, VL_PRODUCT_VERSION ("2.21", as the setup prints it), VL_PRODUCT_PUBLISHER,
 #   VL_PRODUCT_HOME_PAGE, VL_PRODUCT_HOME_PAGE_SHORTCUT (the .url file that opens it) and
 #   VL_PRODUCT_UNINSTALLER (the uninstaller's installed name), for the release, the signatures,
