@@ -18,6 +18,7 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
 #include "platform/win32/win32_platform.h"
+#include "product/product.h"
 #include "ui/about_to_install_page.h"
 #include "ui/background_window.h"
 #include "ui/customize_page.h"
@@ -63,7 +64,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     state.uiThreadId = GetCurrentThreadId();
     state.instance = instance;
     std::snprintf(state.versionText, sizeof state.versionText, "%d.%02d", 2, 21);
-    std::snprintf(state.caption, sizeof state.caption, "Velmora %s Install", state.versionText);
+    std::snprintf(state.caption, sizeof state.caption, "%s %s Install", vl::product::kName,
+                  state.versionText);
     SetPlausibleSizes();
     InitCommonControls();
     vl::CreateBackgroundWindow();
