@@ -64,12 +64,20 @@ function(vl_dialogs_why out)
 endfunction()
 
 # Stops unless TEXT is printable ASCII and line breaks, without the characters that the two
-# languages escape differently.
+# languages escape differently, and names only placeholders of the product's texts.
 function(vl_dialogs_check_text text)
     string(REPLACE "\n" "" flat "${text}")
     if(NOT flat MATCHES "^[ -~]*$" OR flat MATCHES "[\"\\\\]")
         message(FATAL_ERROR "${vl_dialogs_source}: '${text}' is not printable ASCII without '\"' or '\\'")
     endif()
+    # A misspelt placeholder would be shown as it is written.
+    string(REGEX MATCHALL "{[A-Za-z0-9]+}" placeholders "${flat}")
+    foreach(placeholder IN LISTS placeholders)
+        string(REGEX REPLACE "^{(.*)}$" "\\1" name "${placeholder}")
+        if(NOT name IN_LIST VL_PRODUCT_TEXTS)
+            message(FATAL_ERROR "${vl_dialogs_source}: '${text}' names ${placeholder}, which is none of the product's texts (${VL_PRODUCT_TEXTS})")
+        endif()
+    endforeach()
 endfunction()
 
 # The resource script's literal: each "{placeholder}" of the product's texts becomes its macro
