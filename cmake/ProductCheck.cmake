@@ -12,6 +12,7 @@ function(vl_check_product description manifest)
         # A host build of its own: the Win32 build's toolchain file is not passed on.
         execute_process(COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tools/product_check
                                 -B ${dir} -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
+                                -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
                         OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE failed)
         if(failed)
             file(REMOVE_RECURSE ${dir})
