@@ -11,7 +11,8 @@ source_dir=$2
 work=$3
 fixture=$source_dir/tests/host/product_check
 
-# file | sed script applied to it | a finding the check must print
+# file | sed script applied to it | a finding the check must print (among the others: one run
+# names every mistake it can read past)
 cases=(
     "product.json|s/\"Tallowby\",\$/\"Tallow?by\",/|product.json:2: 'name' is 'Tallow?by', a name the setup cannot make: it holds one of < > \" | ? *"
     "product.json|s/homePage/homepage/|product.json:5: unknown key 'homepage' in the product (did you mean 'homePage'?)"
@@ -29,6 +30,7 @@ cases=(
     "product.json|/\"name\": \"songs\"/d|product.json:30: the setup has seven components (six to choose and the program files), not 6"
     "product.json|/^    { \"name\"/d|product.json:30: the setup has seven components (six to choose and the program files), not 0"
     "product.json|s/\"name\": \"songs\"/\"name\": \"Loops\"/|product.json:35: component name 'Loops' is given twice (first at line 33)"
+    "product.json|/pipeDriverName/d;s/\"name\": \"songs\"/\"name\": \"Loops\"/|product.json:34: component name 'Loops' is given twice (first at line 32)"
     "product.json|s/\"name\": \"songs\"/\"name\": \"my songs\"/|product.json:35: component name 'my songs' is not one word"
     "product.json|s/\"packages\": \[500\]/\"packages\": []/|product.json:35: component 'songs' has no packages"
     "product.json|s/\"packages\": \[500\]/\"packages\": [500, 777]/|product.json:35: package 777 is not in case/manifest.toml"

@@ -114,18 +114,29 @@ class DescriptionChecker {
         int line = 0;
         std::string error;
         if (!ParseJson(content.str(), root, line, error)) return add(line, "not JSON: " + error);
-        if (!fields(root, kTopFields, "the product")) return;
-        fields(*root.find("version"), kVersionFields, "version");
-        fields(*root.find("files"), kFileFields, "files");
-        fields(*root.find("registry"), kRegistryFields, "registry");
-        const bool rolesKnown = fields(*root.find("packages"), kPackageRoleFields, "packages");
-        shortcuts(*root.find("shortcuts"));
-        components(*root.find("components"));
+        // Every part that can be read is checked, so that one run names every mistake.
+        fields(root, kTopFields, "the product");
+        if (const JsonValue* version = member(root, "version", Kind::kObject))
+            fields(*version, kVersionFields, "version");
+        if (const JsonValue* files = member(root, "files", Kind::kObject))
+            fields(*files, kFileFields, "files");
+        if (const JsonValue* registry = member(root, "registry", Kind::kObject))
+            fields(*registry, kRegistryFields, "registry");
+        const JsonValue* roles = member(root, "packages", Kind::kObject);
+        const bool rolesKnown = roles != nullptr && fields(*roles, kPackageRoleFields, "packages");
+        if (const JsonValue* list = member(root, "shortcuts", Kind::kArray)) shortcuts(*list);
+        if (const JsonValue* list = member(root, "components", Kind::kArray)) components(*list);
         if (rolesKnown) packageRoles(root);
     }
 
   private:
     void add(int line, const std::string& what) { findings_.add(path_, line, what); }
+
+    // The object's member under key when it is of that kind (fields() reports it otherwise).
+    static const JsonValue* member(const JsonValue& object, const char* key, Kind kind) {
+        const JsonValue* value = object.kind == Kind::kObject ? object.find(key) : nullptr;
+        return value != nullptr && value->kind == kind ? value : nullptr;
+    }
 
     // The object's members against its fields: every key known, given once and of its kind,
     // none missing. False when the object cannot be read further.
