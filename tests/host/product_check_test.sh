@@ -36,6 +36,8 @@ cases=(
     "product.json|s/\"packages\": \[500\]/\"packages\": [500, 777]/|product.json:35: package 777 is not in case/manifest.toml"
     "product.json|s/\"packages\": \[600\]/\"packages\": [500]/|product.json:36: package 500 is in two components (first at line 35)"
     "product.json|s/\"licence\": 1002/\"licence\": 1001/|product.json:43: package 1001 is not in"
+    "product.json|s/\"pipeDriver9x\": 400,/\"pipeDriver9x\": 500,/|product.json:40: package 500 is not among the packages of the fourth component"
+    "product.json|s/\"uninstaller\": 1000,/\"uninstaller\": 600,/|product.json:42: package 600 is not among the packages of the seventh, always installed, component"
     "product.json|s/\"pipeDriver9x\": 400,/\"pipeDriver9x\": 400/|product.json:41: not JSON: expected '}'"
     "manifest.toml|s/'text\/f300.txt'/'text\/f3?0.txt'/;s/'f300.txt'/'f3?0.txt'/|manifest.toml:20: the setup cannot install the file 'f3?0.txt': it holds one of < > \" | ? *"
     "manifest.toml|s/name = 'f200.txt'/name = 'Größe.txt'/|manifest.toml:14: the setup cannot install the file 'Größe.txt': the build takes printable ASCII names only"

@@ -37,6 +37,7 @@ struct Field {
 
 constexpr int kComponentCount = 7;  // six to choose and the program files, in this order
 constexpr int kOptionalComponents = 6;
+constexpr int kPipeDriverComponent = 3;
 
 const std::vector<Field> kTopFields = {
     {"name", Rule::kProductName},
@@ -316,11 +317,30 @@ class DescriptionChecker {
         if (!manifest_.complete) return;  // its findings come first
         const JsonValue& roles = *root.find("packages");
         for (const Field& role : kPackageRoleFields) {
+            const JsonValue& value = *roles.find(role.key);
             std::int64_t id = 0;
-            if (!packageId(*roles.find(role.key), id)) continue;
-            if (std::string(role.key) == "uninstaller")
-                uninstaller(root, *roles.find(role.key), id);
+            if (!packageId(value, id)) continue;
+            const std::string key = role.key;
+            // On the NT family the driver's component swaps this package for pipeDriverNt.
+            if (key == "pipeDriver9x") inComponent(root, value, kPipeDriverComponent, "the fourth");
+            if (key == "uninstaller") {
+                inComponent(root, value, kComponentCount - 1, "the seventh, always installed,");
+                uninstaller(root, value, id);
+            }
         }
+    }
+
+    // The role's package must be one of that component's.
+    void inComponent(const JsonValue& root, const JsonValue& role, int component,
+                     const char* which) {
+        const JsonValue* list = member(root, "components", Kind::kArray);
+        if (list == nullptr || list->elements.size() != kComponentCount) return;
+        const JsonValue* packages = member(list->elements[component], "packages", Kind::kArray);
+        if (packages == nullptr) return;
+        for (const JsonValue& id : packages->elements)
+            if (id.text == role.text) return;
+        add(role.line,
+            "package " + role.text + " is not among the packages of " + which + " component");
     }
 
     // The uninstall program must be the one the build makes (target vlunins), staged under its
