@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The setup of another product, built as its team would build it: this source tree configured
-# for Win32 with the product's manifest, in a build folder of its own, and setup.exe built.
+# for Win32 with the product's manifest, in a build folder of its own, and setup.exe built (again
+# only what changed since the last run).
 #
 #   build_other_product.sh SOURCE_DIR BUILD_DIR MANIFEST
 set -euo pipefail
@@ -9,7 +10,6 @@ build=$2
 manifest=$3
 
 log=$build.log
-rm -rf "$build"
 {
     cmake -S "$source_dir" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchain-i686-mingw.cmake" \

@@ -16,7 +16,8 @@
 #                                            programs (such as what a program left running)
 #   e2e_next_start                           the session ended and started again, as the
 #                                            computer restarts: what waits for it is done
-#   e2e_wait_page MARKER                     waits until the front window shows the text
+#   e2e_wait_page MARKER                     waits until the front window shows the text (and
+#                                            none of $E2E_FOREIGN_WORDS, when set)
 #   e2e_keys KEY...  /  e2e_click ID         the keyboard, or the mouse on a control of the front
 #                                            window
 #   e2e_start_to_customize nt|9x             setup.exe started and led to the Customize page
@@ -300,6 +301,7 @@ e2e_wait_page() {
         front=$(e2e_front)
         if "${match[@]}" <<<"$front"; then
             printf '%s\n' "$front" >"$E2E_DIR/front.txt"
+            e2e_expect_no_foreign_words
             return 0
         fi
         e2e_running || fail "setup.exe ended while waiting for '$marker'"
@@ -307,6 +309,15 @@ e2e_wait_page() {
     done
     screenshot "$E2E_SHOTS/timeout.png" || true
     fail "no window with '$marker' after ${timeout}s; front window: $front"
+}
+
+# With $E2E_FOREIGN_WORDS set (an extended regular expression), no page may show a match: the
+# words of another product, which this one's setup must not speak.
+e2e_expect_no_foreign_words() {
+    [ -n "${E2E_FOREIGN_WORDS:-}" ] || return 0
+    local found
+    found=$(grep -oE -- "$E2E_FOREIGN_WORDS" "$E2E_DIR/front.txt" | sort -u | tr '\n' ' ') || true
+    [ -z "$found" ] || fail "the window shows another product's words: $found"
 }
 
 # A field of a control of the front window as last read: e2e_field ID NAME.

@@ -10,6 +10,8 @@ set -euo pipefail
 . "$(dirname "$0")/uninstall-e2e-lib.sh"
 e2e_init "$@"
 family=$6
+# Every window of the setup and the uninstaller speaks of this product alone.
+E2E_FOREIGN_WORDS=Velmora
 
 e2e_fresh_prefix "other-product-$family"
 e2e_family_setup "$family"
