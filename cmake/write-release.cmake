@@ -2,7 +2,8 @@
 # home page, size, SHA-256, signed or not, the commit), the description package managers ask for.
 # Run by the build's "release" target (cmake/Release.cmake):
 #
-#   cmake -DSETUP=<setup.exe> -DPACKAGE=<p1000.bin> -DVLPACK=<vlpack> -DDIST=<folder>
+#   cmake -DSETUP=<setup.exe> -DPACKAGE=<the uninstaller's package> -DUNINSTALLER=<its name>
+#         -DVLPACK=<vlpack> -DDIST=<folder>
 #         -DSIGNED=ON|OFF -DPRODUCT=<name> -DVERSION=<version> -DHOME_PAGE=<url>
 #         -DSOURCE_DIR=<source tree> -DWORK=<scratch folder> -P write-release.cmake
 #
@@ -11,7 +12,7 @@
 # unsigned setup can never be described as a signed one.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var SETUP PACKAGE VLPACK DIST SIGNED PRODUCT VERSION HOME_PAGE SOURCE_DIR WORK)
+foreach(var SETUP PACKAGE UNINSTALLER VLPACK DIST SIGNED PRODUCT VERSION HOME_PAGE SOURCE_DIR WORK)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "write-release.cmake: -D${var}= is missing")
     endif()
@@ -39,24 +40,24 @@ function(vl_has_signature var file)
     endif()
 endfunction()
 
-# The uninstaller as the setup installs it: out of package 1000.
+# The uninstaller as the setup installs it: out of its package.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${VLPACK}" extract "${PACKAGE}" -C "${WORK}" RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT EXISTS "${WORK}/_vlunins.exe")
-    message(FATAL_ERROR "release: _vlunins.exe cannot be extracted from ${PACKAGE}")
+if(NOT result EQUAL 0 OR NOT EXISTS "${WORK}/${UNINSTALLER}")
+    message(FATAL_ERROR "release: ${UNINSTALLER} cannot be extracted from ${PACKAGE}")
 endif()
 vl_has_signature(setup_signed "${SETUP}")
-vl_has_signature(uninstaller_signed "${WORK}/_vlunins.exe")
+vl_has_signature(uninstaller_signed "${WORK}/${UNINSTALLER}")
 file(REMOVE_RECURSE "${WORK}")
 if(SIGNED)
     if(NOT setup_signed OR NOT uninstaller_signed)
-        message(FATAL_ERROR "release: the build signs, but setup.exe (signed: ${setup_signed}) or the _vlunins.exe it installs (signed: ${uninstaller_signed}) carries no signature")
+        message(FATAL_ERROR "release: the build signs, but setup.exe (signed: ${setup_signed}) or the ${UNINSTALLER} it installs (signed: ${uninstaller_signed}) carries no signature")
     endif()
     set(signed true)
 else()
     if(setup_signed OR uninstaller_signed)
-        message(FATAL_ERROR "release: the build does not sign, but setup.exe (signed: ${setup_signed}) or the _vlunins.exe it installs (signed: ${uninstaller_signed}) carries a signature")
+        message(FATAL_ERROR "release: the build does not sign, but setup.exe (signed: ${setup_signed}) or the ${UNINSTALLER} it installs (signed: ${uninstaller_signed}) carries a signature")
     endif()
     set(signed false)
 endif()

@@ -3,7 +3,9 @@
 # set the display and VL_WINE_DIR).
 #
 #   e2e_init SETUP PROBE LISTING FILES OUT   the programs, the payload's listing and files, and
-#                                            the folder for screenshots and results
+#                                            the folder for screenshots and results; the
+#                                            product's texts and names come from the build's
+#                                            generated description (E2E_PRODUCT, E2E_SHORTCUTS)
 #   e2e_fresh_prefix NAME [FROM]             a pristine prefix of the scenario's own (or a copy
 #                                            of the prefix FROM, a machine set up already)
 #   e2e_start nt|9x                          setup.exe started (9x: a copy reported as Windows 98)
@@ -14,7 +16,8 @@
 #                                            programs (such as what a program left running)
 #   e2e_next_start                           the session ended and started again, as the
 #                                            computer restarts: what waits for it is done
-#   e2e_wait_page MARKER                     waits until the front window shows the text
+#   e2e_wait_page MARKER                     waits until the front window shows the text (and
+#                                            none of $E2E_FOREIGN_WORDS, when set)
 #   e2e_keys KEY...  /  e2e_click ID         the keyboard, or the mouse on a control of the front
 #                                            window
 #   e2e_start_to_customize nt|9x             setup.exe started and led to the Customize page
@@ -38,7 +41,9 @@
 # Wine session.
 . "$(dirname "${BASH_SOURCE[0]}")/../win32/wine-lib.sh"
 
-E2E_CAPTION="Velmora 2.21 Install"
+# Functions that e2e_init runs once the product is known (the libraries built on this one add
+# theirs).
+E2E_ON_INIT=()
 
 e2e_init() {
     E2E_SETUP=$(realpath "$1")
@@ -49,6 +54,48 @@ e2e_init() {
     mkdir -p "$E2E_OUT"
     E2E_PID=
     E2E_SHOT=0
+    # The build that made the listing wrote the header: <build>/payload/manifest-listing.txt
+    # and <build>/generated/product/product.h.
+    e2e_read_product "$(dirname "$E2E_LISTING")/../generated/product/product.h"
+    local hook
+    for hook in "${E2E_ON_INIT[@]}"; do "$hook"; done
+}
+
+# The product as the build describes it: E2E_PRODUCT[kName], [kDefaultTargetFolder], ... (the
+# header's constants, unescaped) and E2E_SHORTCUTS ("link|target", in order); then the texts
+# and names that follow from it.
+e2e_read_product() {
+    local header=$1 assignments
+    [ -f "$header" ] || fail "no product description $header"
+    declare -gA E2E_PRODUCT=()
+    E2E_SHORTCUTS=()
+    assignments=$(perl "$(dirname "${BASH_SOURCE[0]}")/read_product.pl" "$header") ||
+        fail "cannot read $header"
+    eval "$assignments"
+    local name=${E2E_PRODUCT[kName]:-}
+    [ -n "$name" ] && [ ${#E2E_SHORTCUTS[@]} -gt 0 ] || fail "$header describes no product"
+    E2E_CAPTION="$name ${E2E_PRODUCT[kVersionText]} Install"
+    E2E_FOLDER=${E2E_PRODUCT[kDefaultTargetFolder]}
+    E2E_WELCOME="text=Welcome to the $name installation program!"
+    E2E_LICENSE="text=Please read the $name license agreement below."
+    E2E_CUSTOMIZE="text=Please select the $name components to be installed."
+    E2E_VISIT="text=Don't forget to visit $name home page\\nfor lots of patches and additional info."
+    E2E_LEAVE="text=The $name setup is not complete.\\nAre you sure you want to leave?"
+}
+
+# The package the family leaves out: the other family's pipe driver.
+e2e_skipped_package() {
+    if [ "$1" = 9x ]; then
+        echo "${E2E_PRODUCT[kPipeDriverNtPackage]}"
+    else
+        echo "${E2E_PRODUCT[kPipeDriver9xPackage]}"
+    fi
+}
+
+# The payload's source of the licence: the file of the licence package.
+e2e_licence_source() {
+    awk -F'\t' -v id="${E2E_PRODUCT[kLicencePackage]}" '$1 == "file" && $2 == id { print $3; exit }' \
+        "$E2E_LISTING"
 }
 
 # The locale is made under the Wine folder when the system lacks it; the template prefix is
@@ -254,6 +301,7 @@ e2e_wait_page() {
         front=$(e2e_front)
         if "${match[@]}" <<<"$front"; then
             printf '%s\n' "$front" >"$E2E_DIR/front.txt"
+            e2e_expect_no_foreign_words
             return 0
         fi
         e2e_running || fail "setup.exe ended while waiting for '$marker'"
@@ -261,6 +309,15 @@ e2e_wait_page() {
     done
     screenshot "$E2E_SHOTS/timeout.png" || true
     fail "no window with '$marker' after ${timeout}s; front window: $front"
+}
+
+# With $E2E_FOREIGN_WORDS set (an extended regular expression), no page may show a match: the
+# words of another product, which this one's setup must not speak.
+e2e_expect_no_foreign_words() {
+    [ -n "${E2E_FOREIGN_WORDS:-}" ] || return 0
+    local found
+    found=$(grep -oE -- "$E2E_FOREIGN_WORDS" "$E2E_DIR/front.txt" | sort -u | tr '\n' ' ') || true
+    [ -z "$found" ] || fail "the window shows another product's words: $found"
 }
 
 # A field of a control of the front window as last read: e2e_field ID NAME.
@@ -374,18 +431,13 @@ e2e_wait_gone() {
     fail "'$marker' is still in front after ${timeout}s"
 }
 
-# --- The pages, by what only they show
+# --- The pages, by what only they show (those that name the product: e2e_read_product)
 
 E2E_SPLASH="text=Setup is initializing..."
-E2E_WELCOME="text=Welcome to the Velmora installation program!"
-E2E_LICENSE="text=Please read the Velmora license agreement below."
-E2E_CUSTOMIZE="text=Please select the Velmora components to be installed."
 E2E_DIRECTORY="text=Bro&wse..."
 E2E_ABOUT="text=The setup has collected all necessary information."
 E2E_INSTALLING="class=msctls_progress32"
-E2E_VISIT="text=Don't forget to visit Velmora home page\\nfor lots of patches and additional info."
 E2E_RESTART="text=&Don't Restart"
-E2E_LEAVE="text=The Velmora setup is not complete.\\nAre you sure you want to leave?"
 E2E_NOT_COMPLETE="text=Installation was not complete"
 
 # The payload's file, escaped as the probe prints texts.
@@ -396,8 +448,8 @@ e2e_escaped_file() {
 # The size in kilobytes that the selection of every component needs on disk: every file in
 # whole clusters of 32 K; the family's driver package only.
 e2e_required_k() {
-    local family=$1 skip=400 total=0
-    [ "$family" = 9x ] && skip=450
+    local family=$1 skip total=0
+    skip=$(e2e_skipped_package "$family")
     while IFS=$'\t' read -r kind id source _ _; do
         [ "$kind" = file ] && [ "$id" != "$skip" ] || continue
         local size
@@ -443,7 +495,7 @@ e2e_install_full() {
     e2e_keys Return
 
     e2e_wait_page "$E2E_LICENSE"
-    e2e_expect_text 100 "$(e2e_escaped_file "$E2E_FILES/text/Velmora License.txt")"
+    e2e_expect_text 100 "$(e2e_escaped_file "$E2E_FILES/$(e2e_licence_source)")"
     [ "$(e2e_focused_id)" = 100 ] || fail "License: the focus is not in the licence text"
     e2e_shot license
     e2e_click 1 # "I &Accept"
@@ -481,7 +533,7 @@ e2e_install_full() {
 
     # The installation may be over before the probe sees its dialog; scenarios whose
     # installation is held (setup_paced) take the Installing page's screenshot and act on it.
-    e2e_wait_page "re:class=msctls_progress32|text=Don't forget to visit Velmora home page" 240
+    e2e_wait_page "re:class=msctls_progress32|text=Don't forget to visit ${E2E_PRODUCT[kName]} home page" 240
     if grep -qF -- "$E2E_INSTALLING" "$E2E_DIR/front.txt"; then
         e2e_shot installing
         ${E2E_ON_INSTALLING:-:}
@@ -496,6 +548,13 @@ e2e_install_full() {
 }
 
 # --- What an installation leaves
+
+# The product's Start-menu folder, wherever the shell keeps the Programs folder; empty when
+# there is none.
+e2e_start_menu_folder() {
+    find "$WINEPREFIX/drive_c" -type d -path "*Start Menu/Programs/${E2E_PRODUCT[kStartMenuFolder]}" |
+        head -n 1
+}
 
 e2e_reg_value() { # KEY NAME: the data of a value, empty when missing
     # The name goes through the environment: awk -v would take its backslashes as escapes.
@@ -545,25 +604,26 @@ e2e_chosen() {
 # The log an installation into the folder writes: the log itself, then each package's folders
 # and files in catalogue order, each once (the uninstall program's own files are not logged).
 e2e_expected_log() {
-    local family=$1 folder=$2 skip=400
-    [ "$family" = 9x ] && skip=450
+    local family=$1 folder=$2 skip uninstaller=${E2E_PRODUCT[kUninstallProgramPackage]}
+    skip=$(e2e_skipped_package "$family")
     {
-        printf 'file\t%s\\_vlunins.dat\n' "$folder"
+        printf 'file\t%s\\%s\n' "$folder" "${E2E_PRODUCT[kUninstallLogFile]}"
         while IFS=$'\t' read -r kind id a b _; do
             [ "$id" != "$skip" ] && e2e_chosen "$id" || continue
             case $kind in
             folder) printf 'folder\t%s\\%s\n' "$folder" "$a" ;;
-            file) [ "$id" = 1000 ] || printf 'file\t%s\\%s\n' "$folder" "$b" ;;
+            file) [ "$id" = "$uninstaller" ] || printf 'file\t%s\\%s\n' "$folder" "$b" ;;
             esac
         done <"$E2E_LISTING"
     } | awk -F'\t' '!seen[tolower($0)]++ { print $1 " " $2 }'
 }
 
 e2e_verify_install() {
-    local family=$1 folder=$2 installations=${3:-1} skip=400 driver_source=_vemop32.dll
-    local driver=vemopipe.dll
+    local family=$1 folder=$2 installations=${3:-1} skip driver_source=_vemop32.dll
+    local driver=vemopipe.dll name=${E2E_PRODUCT[kName]} product_key=${E2E_PRODUCT[kProductKey]}
+    skip=$(e2e_skipped_package "$family")
     if [ "$family" = 9x ]; then
-        skip=450 driver_source=_vemop16.drv driver=vemopipe.drv
+        driver_source=_vemop16.drv driver=vemopipe.drv
     fi
     local target
     target=$(e2e_host_path "$folder")
@@ -585,7 +645,7 @@ e2e_verify_install() {
         [ "$(stat -c %Y "$file")" = "$(date -u -d "$time" +%s)" ] || fail "$b is not of $time"
         echo "${b//\\//}" >>"$expected"
     done <"$E2E_LISTING"
-    echo "_vlunins.dat" >>"$expected"
+    echo "${E2E_PRODUCT[kUninstallLogFile]}" >>"$expected"
     (cd "$target" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \)) |
         sort >"$actual"
     sort -u "$expected" -o "$expected"
@@ -593,63 +653,62 @@ e2e_verify_install() {
         fail "the installed files differ from the payload: $(cat "$E2E_DIR/files.diff")"
 
     # The uninstall log.
-    wine "$E2E_PROBE" log "$folder\\_vlunins.dat" 2>/dev/null >"$E2E_DIR/log.bytes" ||
-        fail "_vlunins.dat is no uninstall log"
+    wine "$E2E_PROBE" log "$folder\\${E2E_PRODUCT[kUninstallLogFile]}" 2>/dev/null \
+        >"$E2E_DIR/log.bytes" || fail "${E2E_PRODUCT[kUninstallLogFile]} is no uninstall log"
     from_code_page <"$E2E_DIR/log.bytes" | tr -d '\r' >"$E2E_DIR/log.txt"
     e2e_expected_log "$family" "$folder" >"$E2E_DIR/expected-log.txt"
     diff "$E2E_DIR/expected-log.txt" "$E2E_DIR/log.txt" >"$E2E_DIR/log.diff" ||
-        fail "_vlunins.dat differs: $(cat "$E2E_DIR/log.diff")"
+        fail "${E2E_PRODUCT[kUninstallLogFile]} differs: $(cat "$E2E_DIR/log.diff")"
 
     # The registry.
-    local uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+    local uninstall=${E2E_PRODUCT[kUninstallKey]} uninstaller=${E2E_PRODUCT[kUninstallerFile]}
     if [ "$family" = nt ]; then uninstall="HKCU\\$uninstall"; else uninstall="HKLM\\$uninstall"; fi
-    e2e_expect_reg "$uninstall" DisplayName Velmora
-    e2e_expect_reg "$uninstall" UninstallString "$folder\\_vlunins.exe"
-    e2e_expect_reg "$uninstall" QuietUninstallString "\"$folder\\_vlunins.exe\" /S"
+    e2e_expect_reg "$uninstall" DisplayName "$name"
+    e2e_expect_reg "$uninstall" UninstallString "$folder\\$uninstaller"
+    e2e_expect_reg "$uninstall" QuietUninstallString "\"$folder\\$uninstaller\" /S"
     # What the list of programs shows, with the types it reads them as.
     local home_page
-    home_page=$(sed -n 's/^URL=//p' "$E2E_FILES/product/Velmora Home Page.url" | tr -d '\r')
-    e2e_expect_reg_typed "$uninstall" DisplayVersion REG_SZ 2.21
-    e2e_expect_reg_typed "$uninstall" Publisher REG_SZ Kestrin
-    e2e_expect_reg_typed "$uninstall" DisplayIcon REG_SZ "$folder\\vl.exe"
+    home_page=$(sed -n 's/^URL=//p' "$E2E_FILES/product/${E2E_PRODUCT[kHomePageShortcutFile]}" |
+        tr -d '\r')
+    e2e_expect_reg_typed "$uninstall" DisplayVersion REG_SZ "${E2E_PRODUCT[kVersionText]}"
+    e2e_expect_reg_typed "$uninstall" Publisher REG_SZ "${E2E_PRODUCT[kPublisher]}"
+    e2e_expect_reg_typed "$uninstall" DisplayIcon REG_SZ "$folder\\${E2E_PRODUCT[kProgramFile]}"
     e2e_expect_reg_typed "$uninstall" InstallLocation REG_SZ "$folder"
     e2e_expect_reg_typed "$uninstall" EstimatedSize REG_DWORD \
         "$(printf '0x%x' "$(e2e_estimated_kilobytes "$skip")")"
     e2e_expect_reg_typed "$uninstall" URLInfoAbout REG_SZ "$home_page"
     e2e_expect_reg_typed "$uninstall" NoModify REG_DWORD 0x1
     e2e_expect_reg_typed "$uninstall" NoRepair REG_DWORD 0x1
-    e2e_expect_reg 'HKCU\SOFTWARE\Kestrin\Velmora' InstallDir "$folder"
-    e2e_expect_reg 'HKCU\SOFTWARE\Kestrin\Velmora' WorkDir "$folder\\Work"
-    local app='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vl.exe'
-    [ "$(e2e_reg_default "$app")" = "$folder\\vl.exe" ] || fail "App Paths: $(e2e_reg_default "$app")"
+    e2e_expect_reg "HKCU\\$product_key" "${E2E_PRODUCT[kInstallDirValue]}" "$folder"
+    e2e_expect_reg "HKCU\\$product_key" "${E2E_PRODUCT[kWorkDirValue]}" \
+        "$folder\\${E2E_PRODUCT[kWorkFolder]}"
+    local app="HKLM\\${E2E_PRODUCT[kAppPathKey]}"
+    [ "$(e2e_reg_default "$app")" = "$folder\\${E2E_PRODUCT[kProgramFile]}" ] ||
+        fail "App Paths: $(e2e_reg_default "$app")"
     e2e_expect_reg "$app" Path "$folder"
 
     # The shortcuts, resolved.
     local programs
-    programs=$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora' | head -n 1)
-    [ -n "$programs" ] || fail "no Start-menu folder Velmora"
-    [ "$(ls "$programs" | wc -l)" = 5 ] || fail "the Start-menu folder holds: $(ls "$programs")"
-    local link target_name
-    while IFS='|' read -r link target_name; do
+    programs=$(e2e_start_menu_folder)
+    [ -n "$programs" ] || fail "no Start-menu folder ${E2E_PRODUCT[kStartMenuFolder]}"
+    [ "$(ls "$programs" | wc -l)" = ${#E2E_SHORTCUTS[@]} ] ||
+        fail "the Start-menu folder holds: $(ls "$programs")"
+    local link target_name shortcut
+    for shortcut in "${E2E_SHORTCUTS[@]}"; do
+        link=${shortcut%%|*} target_name=${shortcut#*|}
         [ -f "$programs/$link" ] || fail "no shortcut $link"
         local resolved
         resolved=$(wine "$E2E_PROBE" shortcut "$(e2e_winpath "$programs/$link")" 2>/dev/null |
             from_code_page | tr -d '\r')
         [ "$resolved" = "$folder\\$target_name" ] || fail "$link leads to '$resolved'"
-    done <<'EOF'
-Velmora.lnk|vl.exe
-Velmora Help.lnk|vl.hlp
-Velmora Home Page.lnk|Velmora Home Page.url
-Velmora License.lnk|Velmora License.txt
-Uninstall Velmora.lnk|_vlunins.exe
-EOF
+    done
 
     # The driver in the system folder, with its entries.
     local system=$WINEPREFIX/drive_c/windows/system32
     local source
     source=$(awk -F'\t' -v n="$driver_source" '$1 == "file" && $4 == n { print $3 }' "$E2E_LISTING")
     cmp -s "$system/$driver" "$E2E_FILES/$source" || fail "no driver $driver in the system folder"
-    e2e_expect_reg 'HKLM\SOFTWARE\Kestrin\Velmora' VemoPipe "$driver"
+    e2e_expect_reg "HKLM\\$product_key" "${E2E_PRODUCT[kPipeDriverValue]}" "$driver"
     local shared
     shared=$(e2e_reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' \
         "C:\\windows\\system32\\$driver")
@@ -658,10 +717,11 @@ EOF
         wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32' 2>/dev/null |
             tr -d '\r' | grep -qE "^ +midi[0-9]* +REG_SZ +$driver\$" || fail "Drivers32 has no $driver"
         e2e_expect_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc' "$driver" \
-            Velmora
+            "$name"
     else
-        tr -d '\r' <"$WINEPREFIX/drive_c/windows/system.ini" | grep -qx "MIDIVelmora=$driver" ||
-            fail "system.ini has no MIDIVelmora=$driver"
+        local profile_line="${E2E_PRODUCT[kPipeDriverProfileKey]}=$driver"
+        tr -d '\r' <"$WINEPREFIX/drive_c/windows/system.ini" | grep -qxF "$profile_line" ||
+            fail "system.ini has no $profile_line"
     fi
     e2e_log "installation in $folder checked: files, times, log, registry, shortcuts, driver"
 }
@@ -683,10 +743,11 @@ e2e_damaged_setup() {
 
 # Nothing of the product anywhere.
 e2e_verify_nothing_installed() {
-    [ ! -e "$WINEPREFIX/drive_c/Program Files/Velmora" ] || fail "C:\\Program Files\\Velmora exists"
-    [ -z "$(find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora')" ] ||
-        fail "a Start-menu folder Velmora exists"
-    ! wine reg query 'HKCU\SOFTWARE\Kestrin\Velmora' >/dev/null 2>&1 || fail "the product key exists"
+    [ ! -e "$(e2e_host_path "$E2E_FOLDER")" ] || fail "$E2E_FOLDER exists"
+    [ -z "$(e2e_start_menu_folder)" ] ||
+        fail "a Start-menu folder ${E2E_PRODUCT[kStartMenuFolder]} exists"
+    ! wine reg query "HKCU\\${E2E_PRODUCT[kProductKey]}" >/dev/null 2>&1 ||
+        fail "the product key exists"
     [ ! -e "$WINEPREFIX/drive_c/windows/system32/vemopipe.dll" ] || fail "the driver is installed"
     e2e_log "nothing installed"
 }

@@ -16,8 +16,13 @@
 . "$(dirname "${BASH_SOURCE[0]}")/e2e-lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../win32/uninstall-lib.sh"
 
-UN_FOLDER='C:\Program Files\Velmora'
-UN_QUESTION="text=Do you want to remove Velmora and all of its components from your computer?"
+# The uninstaller's names, once e2e_init has read the product.
+uninstall_product_names() {
+    UN_FOLDER=$E2E_FOLDER
+    UN_PROGRAM=${E2E_PRODUCT[kUninstallerFile]}
+    UN_QUESTION="text=Do you want to remove ${E2E_PRODUCT[kName]} and all of its components from your computer?"
+}
+E2E_ON_INIT+=(uninstall_product_names)
 # The closing message's button, as the system labels it (Wine's traditional Chinese says 確定).
 UN_OK='(OK|確定)'
 
@@ -35,7 +40,7 @@ uninstall_installed_machine() {
         if [ "$family" = 9x ]; then
             # The machine reports Windows 98 to the setup and to the uninstaller from the start.
             e2e_report_as_9x setup-9x.exe
-            e2e_report_as_9x _vlunins.exe
+            e2e_report_as_9x "$UN_PROGRAM"
         fi
         snapshot "$E2E_DIR/before" exact
         e2e_install_full "$family"
@@ -54,19 +59,25 @@ uninstall_fresh_machine() {
     UN_BEFORE=$VL_WINE_DIR/e2e-installed-$family/before
     e2e_fresh_prefix "$name" "$VL_WINE_DIR/e2e-installed-$family/prefix"
     UN_TARGET=$(e2e_host_path "$UN_FOLDER")
-    [ -f "$UN_TARGET/_vlunins.exe" ] || fail "the installed machine has no $UN_FOLDER\\_vlunins.exe"
+    [ -f "$UN_TARGET/$UN_PROGRAM" ] || fail "the installed machine has no $UN_FOLDER\\$UN_PROGRAM"
 }
 
-# The Start-menu folder "Velmora", wherever the shell keeps the Programs folder.
 uninstall_start_menu_folder() {
-    find "$WINEPREFIX/drive_c" -type d -path '*Start Menu/Programs/Velmora' | head -n 1
+    e2e_start_menu_folder
+}
+
+# The "UninstallString" of the product's uninstall entry under the family's root.
+uninstall_registered_program() {
+    local root=HKCU
+    [ "$1" = 9x ] && root=HKLM
+    e2e_reg_value "$root\\${E2E_PRODUCT[kUninstallKey]}" UninstallString
 }
 
 uninstall_run() {
     local family=$1 code=$2 message=$3 program front
-    program=$(registered_uninstaller "$family")
-    [ "$program" = "$UN_FOLDER\\_vlunins.exe" ] || fail "the uninstall entry names '$program'"
-    E2E_CAPTION="Velmora 2.21 Uninstall"
+    program=$(uninstall_registered_program "$family")
+    [ "$program" = "$UN_FOLDER\\$UN_PROGRAM" ] || fail "the uninstall entry names '$program'"
+    E2E_CAPTION="${E2E_PRODUCT[kName]} ${E2E_PRODUCT[kVersionText]} Uninstall"
     e2e_launch "$program"
 
     e2e_wait_page "$UN_QUESTION"
@@ -105,7 +116,7 @@ uninstall_run() {
     done
     e2e_wait_exit 30 "$code"
     e2e_wait_programs_ended 30
-    [ ! -e "$UN_TARGET/_vlunins.exe" ] || fail "the finisher left $UN_FOLDER\\_vlunins.exe"
+    [ ! -e "$UN_TARGET/$UN_PROGRAM" ] || fail "the finisher left $UN_FOLDER\\$UN_PROGRAM"
     [ -z "$(uninstall_start_menu_folder)" ] ||
         fail "the Start-menu folder is still there: $(ls "$(uninstall_start_menu_folder)")"
     e2e_log "uninstalled, with exit code $code"
@@ -137,5 +148,5 @@ uninstall_append_log_entry() {
         seek($log, 0, 2);
         print $log pack("l< l<", $kind, length $path), $path;
         close($log) or die;
-    ' "$UN_TARGET/_vlunins.dat" "$kind" "$2" || fail "cannot add $2 to the log"
+    ' "$UN_TARGET/${E2E_PRODUCT[kUninstallLogFile]}" "$kind" "$2" || fail "cannot add $2 to the log"
 }

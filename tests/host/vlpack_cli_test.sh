@@ -126,7 +126,39 @@ expect_failure "text.bin" "not a package" -- "$vlpack" list "$work/text.bin"
 "$vlpack" list "$work/text.bin" >"$work/list" 2>/dev/null || true
 [ -s "$work/list" ] && fail "list summed up a file that is no package"
 
-"$vlpack" --help >/dev/null
-"$vlpack" build --help >/dev/null
+echo "--- the help: each subcommand once, nothing that needs the project's sources"
+"$vlpack" --help >"$work/help"
+for subcommand in build list verify extract; do
+    [ "$(grep -c "^  $subcommand " "$work/help")" = 1 ] ||
+        fail "--help lists '$subcommand' $(grep -c "^  $subcommand " "$work/help") times"
+    "$vlpack" "$subcommand" --help >>"$work/help"
+done
+grep -nE 'README|\.md\b|src/|tools/' "$work/help" && fail "the help points into the source tree"
+grep -q 'base = ' "$work/help" || fail "build --help does not describe the description file"
+
+echo "--- progress: on a terminal only, over both readings of a build, verify and extract"
+mkdir "$work/big"
+head -c 3000000 "$vlpack" >"$work/big/big.dat"
+"$vlpack" build "$work/big" -o "$work/big.bin" --fast 2>"$work/stderr"
+"$vlpack" verify "$work/big.bin" >/dev/null 2>>"$work/stderr"
+"$vlpack" extract "$work/big.bin" -C "$work/bigout" 2>>"$work/stderr"
+[ -s "$work/stderr" ] && fail "progress on a pipe: $(od -c "$work/stderr" | head -n 3)"
+if command -v script >/dev/null; then
+    # script(1) gives the program a terminal and keeps what it wrote there.
+    on_terminal() {
+        script -qec "$*" /dev/null | tr '\r' '\n' >"$work/terminal"
+    }
+    on_terminal "'$vlpack' build '$work/big' -o '$work/big2.bin' --fast"
+    # The first reading counts as much as the second: the display starts at 0 %. (How far
+    # each display gets depends on the machine's speed.)
+    grep -q 'packing .*big2.bin   0%' "$work/terminal" || fail "build shows no 0 %"
+    on_terminal "'$vlpack' verify '$work/big.bin'"
+    grep -qE 'verifying .*big.bin +[0-9]+%' "$work/terminal" ||
+        fail "verify shows no percentage: $(cat "$work/terminal")"
+    on_terminal "'$vlpack' extract '$work/big.bin' -C '$work/bigout2'"
+    grep -qE 'decoding .*big.bin +[0-9]+%' "$work/terminal" ||
+        fail "extract shows no percentage: $(cat "$work/terminal")"
+    cmp "$work/big/big.dat" "$work/bigout2/big.dat" || fail "the large package extracted wrong"
+fi
 if "$vlpack" build 2>/dev/null; then fail "build without arguments succeeded"; fi
 echo "vlpack: all checks passed"

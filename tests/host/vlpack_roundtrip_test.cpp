@@ -217,5 +217,24 @@ TEST_F(VlpackRoundTripTest, TheDefaultModePacksTighterThanTheFastOne) {
               pack::WritePackage(text, PackMode::kFast).size());
 }
 
+// The decode tells its progress once per mebibyte, in order, over the files' bytes as a whole
+// (two files, so that a share counted per file would show), and decodes the same bytes as
+// without it.
+TEST_F(VlpackRoundTripTest, TheDecodeTellsItsProgressInOrder) {
+    PackageContents contents;
+    contents.files.push_back({"a.bin", SampleRuns(2500000, 31), 0});
+    contents.files.push_back({"b.bin", SampleRuns(1700000, 32), 0});
+    const std::vector<std::uint8_t> package = pack::WritePackage(contents, PackMode::kFast);
+    std::vector<double> shares;
+    const pack::DecodedPackage decoded =
+        pack::ReadPackageBytes(package, true, [&shares](double share) { shares.push_back(share); });
+    ASSERT_TRUE(decoded.problems.empty()) << decoded.problems.front();
+    EXPECT_TRUE(decoded.files[1].contents == contents.files[1].contents);
+    const double mebibyte = 1 << 20, total = 4200000;
+    ASSERT_EQ(shares.size(), 4u);
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        EXPECT_DOUBLE_EQ(shares[i], static_cast<double>(i + 1) * mebibyte / total) << i;
+}
+
 }  // namespace
 }  // namespace vl::testing

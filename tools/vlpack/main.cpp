@@ -31,17 +31,20 @@ using namespace vl::pack;
 
 namespace {
 
-// A percentage on the terminal, once packing has taken longer than a moment.
+// A percentage of the whole work on the terminal, from its start (nothing on a pipe or a file,
+// where a log would fill with carriage returns), redrawn at most ten times a second and erased
+// at the end.
 class ProgressLine {
   public:
     ProgressLine(std::string label, bool enabled)
-        : label_(std::move(label)), enabled_(enabled && ::isatty(STDERR_FILENO) != 0) {}
+        : label_(std::move(label)), enabled_(enabled && ::isatty(STDERR_FILENO) != 0) {
+        show(0.0);
+    }
     ~ProgressLine() { finish(); }
 
     void show(double share) {
         if (!enabled_) return;
         const auto now = Clock::now();
-        if (now - started_ < std::chrono::milliseconds(400)) return;
         if (drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
         std::fprintf(stderr, "\rvlpack: %s %3d%%", label_.c_str(), static_cast<int>(share * 100));
         std::fflush(stderr);
@@ -58,7 +61,6 @@ class ProgressLine {
     std::string label_;
     bool enabled_;
     bool drawn_ = false;
-    Clock::time_point started_ = Clock::now();
     Clock::time_point lastDrawn_;
 };
 
@@ -117,10 +119,17 @@ int List(const fs::path& path) {
     return package.problems.empty() ? 0 : Complain(path, package);
 }
 
+// Reads and decodes the package, its percentage on the terminal meanwhile.
+DecodedPackage DecodePackageFile(const fs::path& path, const char* verb) {
+    const std::vector<std::uint8_t> bytes = ReadPackageFile(path);
+    ProgressLine line(std::string(verb) + " " + Shown(path), true);
+    return ReadPackageBytes(bytes, true, [&line](double share) { line.show(share); });
+}
+
 int Verify(const std::vector<fs::path>& paths) {
     int result = 0;
     for (const fs::path& path : paths) {
-        const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
+        const DecodedPackage package = DecodePackageFile(path, "verifying");
         if (!package.problems.empty()) {
             result = Complain(path, package);
             continue;
@@ -154,7 +163,7 @@ void CreateFolder(const fs::path& path) {
 }
 
 int Extract(const fs::path& path, const fs::path& target) {
-    const DecodedPackage package = ReadPackageBytes(ReadPackageFile(path), true);
+    const DecodedPackage package = DecodePackageFile(path, "decoding");
     if (!package.problems.empty()) {
         Complain(path, package);
         std::fprintf(stderr, "vlpack: %s: nothing extracted\n", Shown(path).c_str());
@@ -171,8 +180,14 @@ int Extract(const fs::path& path, const fs::path& target) {
     CreateFolder(target);
     for (const fs::path& folder : folders)
         CreateFolder(folder);
+    std::uint64_t total = 0, written = 0;
+    for (const DecodedFile& f : package.files)
+        total += f.size;
+    ProgressLine line("writing into " + Shown(target), true);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const DecodedFile& f = package.files[i];
+        line.show(total == 0 ? 0.0 : static_cast<double>(written) / static_cast<double>(total));
+        written += f.size;
         if (files[i].has_parent_path()) CreateFolder(files[i].parent_path());
         WriteFileAtomically(files[i], f.contents);
         std::int64_t seconds = 0, nanoseconds = 0;

@@ -16,22 +16,28 @@ namespace vl::pack {
 namespace {
 
 // Keeps the bytes the files account for and only counts any beyond them, so that a forged bit
-// count cannot make the reader hold more than the header announced.
+// count cannot make the reader hold more than the header announced. Progress is told once per
+// mebibyte: a test of the count per byte, so that a decode without a display runs as fast.
 class BoundedSink final : public PackedBitSink {
   public:
-    BoundedSink(std::vector<std::uint8_t>& out, std::uint64_t limit) : out_(out), limit_(limit) {}
+    BoundedSink(std::vector<std::uint8_t>& out, std::uint64_t limit, const DecodeProgress& progress)
+        : out_(out), limit_(limit), progress_(progress) {}
     void flushByte() override {
         if (bitsHeld == 0) return;
         if (out_.size() < limit_) out_.push_back(static_cast<std::uint8_t>(byteBuilt));
         ++count;
         byteBuilt = 0;
         bitsHeld = 0;
+        if ((count & kProgressMask) == 0 && progress_ && count <= limit_)
+            progress_(static_cast<double>(count) / static_cast<double>(limit_));
     }
     std::uint64_t count = 0;
 
   private:
+    static constexpr std::uint64_t kProgressMask = (std::uint64_t{1} << 20) - 1;
     std::vector<std::uint8_t>& out_;
     std::uint64_t limit_;
+    const DecodeProgress& progress_;
 };
 
 std::string Hex(std::uint32_t value) {
@@ -65,7 +71,8 @@ std::string NamedProblem(const char* kind, std::int32_t index, const std::string
 
 }  // namespace
 
-DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool decode) {
+DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool decode,
+                                const DecodeProgress& progress) {
     DecodedPackage result;
     if (bytes.size() > 0x7FFFFFFFu) {
         result.problems.push_back("not a package: 2^31 bytes or more");
@@ -150,7 +157,7 @@ DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool dec
     {
         MemoryBitSource source(reader.cursor, reader.end);
         LzDecoder decoder(kSymbolBits, kWindowBits);
-        BoundedSink sink(out, total);
+        BoundedSink sink(out, total, progress);
         const int decoded = decoder.decode(source, sink, nullptr);
         sink.flushByte();
         if (!decoded) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,13 @@ struct DecodedPackage {
     std::vector<std::string> problems;
 };
 
+// The share of the stream decoded, from 0 to 1.
+using DecodeProgress = std::function<void(double)>;
+
 // Accepts the bytes as the setup does (length, checksum), walks the header and, when asked,
-// decodes the stream and checks every file. Never throws for bad bytes: they become problems.
-DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool decode);
+// decodes the stream and checks every file, telling progress (when given) as the bytes come.
+// Never throws for bad bytes: they become problems.
+DecodedPackage ReadPackageBytes(const std::vector<std::uint8_t>& bytes, bool decode,
+                                const DecodeProgress& progress = {});
 
 }  // namespace vl::pack
