@@ -11,7 +11,7 @@ set -euo pipefail
 e2e_init "$@"
 family=$6
 # Every window of the setup and the uninstaller speaks of this product alone.
-E2E_FOREIGN_WORDS=Velmora
+E2E_FOREIGN_WORDS="Velmora|Kestrin|Vemo Pipe"
 
 e2e_fresh_prefix "other-product-$family"
 e2e_family_setup "$family"
