@@ -20,7 +20,9 @@ using VlpackSmallestParseTest = FakeTest;
 using pack::Match;
 using pack::PackMode;
 
-// For each distance code, the longest match at p by trying every distance, the nearest first.
+// What the finder is to offer at p, by trying every distance, the nearest first: per distance
+// code its longest match of three bytes or more, or else a two-byte match for the nearest few
+// codes; of those, the nearest codes' and each further one that is longer than all before it.
 std::vector<Match> EveryCodesLongest(const Bytes& data, std::size_t p) {
     const std::size_t limit = std::min<std::size_t>(pack::kMaxMatch, data.size() - p);
     std::vector<Match> best(1 << pack::kTableBits, Match{0, 0});
@@ -32,10 +34,18 @@ std::vector<Match> EveryCodesLongest(const Bytes& data, std::size_t p) {
         if (length >= pack::kShortestMatch && static_cast<int>(length) > code.length)
             code = Match{static_cast<int>(length), static_cast<int>(d)};
     }
-    std::vector<Match> found;
-    for (const Match& m : best)
-        if (m.length != 0) found.push_back(m);
-    return found;
+    int pairCodes = 0;
+    for (Match& m : best)
+        if (m.length == pack::kShortestMatch && pairCodes++ >= pack::kMostPairCodes) m.length = 0;
+    std::vector<Match> offered;
+    int longest = 0;
+    for (const Match& m : best) {
+        if (m.length == 0) continue;
+        if (m.length > longest || static_cast<int>(offered.size()) < pack::kNearCodes)
+            offered.push_back(m);
+        longest = std::max(longest, m.length);
+    }
+    return offered;
 }
 
 TEST_F(VlpackSmallestParseTest, TheFinderOffersEveryDistanceCodesLongestMatch) {

@@ -5,7 +5,7 @@ namespace {
 
 // How many earlier positions each chain offers at most. Both reach past the nearest distance
 // codes on all but the most repetitive data, where the near matches are already the longest.
-constexpr int kTripleChain = 2048;
+constexpr int kTripleChain = 512;
 constexpr int kPairChain = 512;
 
 }  // namespace
@@ -70,6 +70,7 @@ void BucketMatchFinder::walkTriples(std::int64_t p, int limit) {
 // A pair's chain holds only that pair: the nearest of each code with no longer match is taken.
 void BucketMatchFinder::walkPairs(std::int64_t p) {
     int chain = kPairChain;
+    int taken = 0;
     for (std::int64_t candidate = pairHead_[pairAt(p)];
          candidate >= 0 && p - candidate <= kWindowSize && chain-- > 0;
          candidate = pairPrevious_[static_cast<std::size_t>(candidate & (kWindowSize - 1))]) {
@@ -78,6 +79,7 @@ void BucketMatchFinder::walkPairs(std::int64_t p) {
         if (length_[code] != 0) continue;
         length_[code] = kShortestMatch;
         distance_[code] = distance;
+        if (++taken == kMostPairCodes) return;
     }
 }
 
@@ -89,8 +91,17 @@ void BucketMatchFinder::find(std::int64_t p, std::vector<Match>& out) {
         length = 0;
     if (limit >= kMinMatch) walkTriples(p, limit);
     walkPairs(p);
-    for (int code = 0; code < kDistanceCodes; ++code)
-        if (length_[code] != 0) out.push_back(Match{length_[code], distance_[code]});
+    int longest = 0;
+    int offered = 0;
+    for (int code = 0; code < kDistanceCodes; ++code) {
+        const int length = length_[code];
+        if (length == 0) continue;
+        if (length > longest || offered < kNearCodes) {
+            out.push_back(Match{length, distance_[code]});
+            ++offered;
+        }
+        if (length > longest) longest = length;
+    }
 }
 
 }  // namespace vl::pack

@@ -8,11 +8,27 @@
 namespace vl::pack {
 namespace {
 
-// Per position of the block, its matches longest first (the nearest of equal length first).
-struct BucketMatches {
-    std::vector<std::uint32_t> start;  // into packed; one more than the positions
-    std::vector<Match> packed;
+// Per position of the block, its matches longest first (the nearest of equal length first), in
+// half the room of a Match: a block holds millions of them.
+struct Offer {
+    std::uint16_t length;
+    std::uint16_t distance;
 };
+struct BucketMatches {
+    std::vector<std::uint32_t> start;  // into offers; one more than the positions
+    std::vector<Offer> offers;
+};
+
+// A stable insertion sort: the lists are short, and most come nearly in order.
+void LongestFirst(std::vector<Match>& matches) {
+    for (std::size_t i = 1; i < matches.size(); ++i) {
+        const Match m = matches[i];
+        std::size_t j = i;
+        for (; j > 0 && matches[j - 1].length < m.length; --j)
+            matches[j] = matches[j - 1];
+        matches[j] = m;
+    }
+}
 
 BucketMatches FindBucketMatches(const std::uint8_t* data, std::int64_t history, std::int64_t size) {
     BucketMatches lists;
@@ -20,16 +36,19 @@ BucketMatches FindBucketMatches(const std::uint8_t* data, std::int64_t history, 
     BucketMatchFinder finder(data, size);
     for (std::int64_t p = history > kWindowSize ? history - kWindowSize : 0; p < history; ++p)
         finder.insert(p);
+    std::vector<Match> found;
     for (std::int64_t p = history; p < size; ++p) {
-        const std::size_t first = lists.packed.size();
-        lists.start[static_cast<std::size_t>(p - history)] = static_cast<std::uint32_t>(first);
-        finder.find(p, lists.packed);
-        std::stable_sort(lists.packed.begin() + static_cast<std::ptrdiff_t>(first),
-                         lists.packed.end(),
-                         [](const Match& a, const Match& b) { return a.length > b.length; });
+        lists.start[static_cast<std::size_t>(p - history)] =
+            static_cast<std::uint32_t>(lists.offers.size());
+        found.clear();
+        finder.find(p, found);
+        LongestFirst(found);
+        for (const Match& m : found)
+            lists.offers.push_back(
+                {static_cast<std::uint16_t>(m.length), static_cast<std::uint16_t>(m.distance)});
         finder.insert(p);
     }
-    lists.start.back() = static_cast<std::uint32_t>(lists.packed.size());
+    lists.start.back() = static_cast<std::uint32_t>(lists.offers.size());
     return lists;
 }
 
@@ -65,9 +84,9 @@ std::vector<Item> CheapestItems(const std::uint8_t* block, std::size_t n,
         if (next == end) continue;
         std::uint64_t cheapest = std::numeric_limits<std::uint64_t>::max();
         int distance = 0;
-        for (int length = lists.packed[next].length; length >= kShortestMatch; --length) {
-            for (; next < end && lists.packed[next].length >= length; ++next) {
-                const Match& m = lists.packed[next];
+        for (int length = lists.offers[next].length; length >= kShortestMatch; --length) {
+            for (; next < end && lists.offers[next].length >= length; ++next) {
+                const Offer& m = lists.offers[next];
                 const std::uint64_t price =
                     prices.distance[static_cast<std::size_t>(DistanceHigh(m.distance))];
                 if (price < cheapest) {
