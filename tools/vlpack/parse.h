@@ -13,7 +13,7 @@ namespace vl::pack {
 enum class PackMode {
     kFast,      // the longest match wherever there is one, from a few candidates
     kBest,      // the default: the cheapest items for the prices of the previous round
-    kSmallest,  // vlpack build --best: the same from every distance code's match, more slowly
+    kSmallest,  // vlpack build --best: rounds over the whole stream, at its own prices
 };
 
 // Told the share of the work done, 0 to 1.
@@ -34,6 +34,7 @@ std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t history, st
 // items in the round before (smallest_parse.h); without them it parses as kBest, which is the
 // first round.
 struct ParseRule {
+    // Not explicit: a mode alone is the rule of every mode but kSmallest's later rounds.
     ParseRule(PackMode m, const ItemCounts* p = nullptr) : mode(m), prices(p) {}
     PackMode mode;
     const ItemCounts* prices;

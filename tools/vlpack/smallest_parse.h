@@ -16,7 +16,7 @@ namespace vl::pack {
 // Rounds after the default parse's, at most.
 constexpr int kMostSmallestRounds = 5;
 
-// A block's cheapest items under the prices of counts (which must not be all zero).
+// A block's cheapest items under the prices of counts.
 std::vector<Item> ParseSmallest(const std::uint8_t* data, std::int64_t history, std::int64_t size,
                                 const ItemCounts& counts);
 
