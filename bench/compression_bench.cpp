@@ -134,7 +134,7 @@ void WriteFile(const std::string& path, const Bytes& data) {
 }
 
 // Each input as NAME.raw and its default stream as NAME.vl, and their names in order in
-// inputs.txt (spaces become dashes).
+// inputs.txt (spaces become dashes); then each again as NAME--best with its --best stream.
 template <typename Rows>
 void Export(const std::string& folder, const std::vector<Input>& inputs, const Rows& rows) {
     std::filesystem::create_directories(folder);
@@ -144,6 +144,14 @@ void Export(const std::string& folder, const std::vector<Input>& inputs, const R
         std::replace(name.begin(), name.end(), ' ', '-');
         WriteFile(folder + "/" + name + ".raw", inputs[i].data);
         WriteFile(folder + "/" + name + ".vl", rows[i].best.stream);
+        names += name + "\n";
+    }
+    // The --best streams as inputs of their own, so that the Win32 program decodes them too.
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::string name = inputs[i].name + "--best";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        WriteFile(folder + "/" + name + ".raw", inputs[i].data);
+        WriteFile(folder + "/" + name + ".vl", rows[i].smallest.stream);
         names += name + "\n";
     }
     WriteFile(folder + "/inputs.txt", Bytes(names.begin(), names.end()));
@@ -198,13 +206,14 @@ int main(int argc, char** argv) {
     std::printf(
         "Compressed sizes (bytes; the package with one file entry, gzip -9 and xz -9 files)\n\n");
     std::printf(
-        "| input | bytes | vlpack fast | vlpack default | gzip -9 | xz -9 | default/fast | "
-        "default/gzip | default/xz | gzip -9, 8 KB window | default/that |\n"
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "| input | bytes | vlpack fast | vlpack default | vlpack --best | gzip -9 | xz -9 | "
+        "default/fast | --best/default | default/gzip | --best/gzip | default/xz | "
+        "gzip -9, 8 KB window | default/that | --best/that |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     struct Row {
-        Packed fast, best;
+        Packed fast, best, smallest;
         Bytes gzip, xz;
-        double packFast, packBest;
+        double packFast, packBest, packSmallest;
     };
     std::vector<Row> rows;
     for (const Input& in : inputs) {
@@ -214,19 +223,26 @@ int main(int argc, char** argv) {
         const auto t1 = Clock::now();
         row.best = Pack(in.data, vl::pack::PackMode::kBest);
         const auto t2 = Clock::now();
+        row.smallest = Pack(in.data, vl::pack::PackMode::kSmallest);
+        const auto t3 = Clock::now();
         row.packFast = std::chrono::duration<double>(t1 - t0).count();
         row.packBest = std::chrono::duration<double>(t2 - t1).count();
+        row.packSmallest = std::chrono::duration<double>(t3 - t2).count();
         row.gzip = vl::bench::Gzip(in.data);
         row.xz = Xz(in.data);
         const std::size_t gzipSmallWindow = vl::bench::Gzip(in.data, 13).size();
-        std::printf("| %s | %zu | %zu | %zu | %zu | %zu | %.3f | %.3f | %.3f | %zu | %.3f |\n",
-                    in.name.c_str(), in.data.size(), row.fast.packageSize, row.best.packageSize,
-                    row.gzip.size(), row.xz.size(),
-                    static_cast<double>(row.best.packageSize) / row.fast.packageSize,
-                    static_cast<double>(row.best.packageSize) / row.gzip.size(),
-                    static_cast<double>(row.best.packageSize) / row.xz.size(), gzipSmallWindow,
-                    static_cast<double>(row.best.packageSize) / gzipSmallWindow);
+        const auto best = static_cast<double>(row.best.packageSize);
+        const auto smallest = static_cast<double>(row.smallest.packageSize);
+        std::printf(
+            "| %s | %zu | %zu | %zu | %zu | %zu | %zu | %.3f | %.3f | %.3f | %.3f | %.3f | %zu | "
+            "%.3f | %.3f |\n",
+            in.name.c_str(), in.data.size(), row.fast.packageSize, row.best.packageSize,
+            row.smallest.packageSize, row.gzip.size(), row.xz.size(), best / row.fast.packageSize,
+            smallest / best, best / row.gzip.size(), smallest / row.gzip.size(),
+            best / row.xz.size(), gzipSmallWindow, best / gzipSmallWindow,
+            smallest / gzipSmallWindow);
         if (Decode(row.best.stream, in.data.size(), Loop::kFast) != in.data ||
+            Decode(row.smallest.stream, in.data.size(), Loop::kFast) != in.data ||
             Decode(row.fast.stream, in.data.size(), Loop::kFast) != in.data ||
             Gunzip(row.gzip, in.data.size()) != in.data ||
             Unxz(row.xz, in.data.size()) != in.data) {
@@ -241,8 +257,9 @@ int main(int argc, char** argv) {
         "byte, with a progress function)\n\n");
     std::printf(
         "| input | ours, fast loop | ours, plain loop | zlib inflate | xz | ours/xz | "
-        "ours/zlib | fast loop without progress function | that/zlib |\n"
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "ours/zlib | fast loop without progress function | that/zlib | fast loop on --best | "
+        "--best/default |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const Bytes& data = inputs[i].data;
         const Row& row = rows[i];
@@ -254,20 +271,23 @@ int main(int argc, char** argv) {
             [&] { Decode(row.best.stream, data.size(), Loop::kFastWithoutProgress); });
         const double gz = vl::bench::SecondsPerRun([&] { Gunzip(row.gzip, data.size()); });
         const double xz = vl::bench::SecondsPerRun([&] { Unxz(row.xz, data.size()); });
+        const double smallest = vl::bench::SecondsPerRun(
+            [&] { Decode(row.smallest.stream, data.size(), Loop::kFast); });
         const double mb = Megabytes(data.size());
-        std::printf("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f |\n",
-                    inputs[i].name.c_str(), mb / fast, mb / plain, mb / gz, mb / xz, xz / fast,
-                    gz / fast, mb / quiet, gz / quiet);
+        std::printf(
+            "| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f | %.1f | %.2f |\n",
+            inputs[i].name.c_str(), mb / fast, mb / plain, mb / gz, mb / xz, xz / fast, gz / fast,
+            mb / quiet, gz / quiet, mb / smallest, fast / smallest);
     }
 
     if (!exportDir.empty()) Export(exportDir, inputs, rows);
 
     std::printf("\nPacking (MB/s of input, one run each)\n\n");
-    std::printf("| input | vlpack fast | vlpack default |\n|---|---:|---:|\n");
+    std::printf("| input | vlpack fast | vlpack default | vlpack --best |\n|---|---:|---:|---:|\n");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const double mb = Megabytes(inputs[i].data.size());
-        std::printf("| %s | %.1f | %.1f |\n", inputs[i].name.c_str(), mb / rows[i].packFast,
-                    mb / rows[i].packBest);
+        std::printf("| %s | %.1f | %.1f | %.1f |\n", inputs[i].name.c_str(), mb / rows[i].packFast,
+                    mb / rows[i].packBest, mb / rows[i].packSmallest);
     }
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("\n(built with AddressSanitizer: the speeds are not representative)\n");

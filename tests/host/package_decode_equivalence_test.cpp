@@ -31,7 +31,9 @@ std::vector<Bytes> Samples() {
 
 TEST_F(DecodeEquivalenceTest, WriterStreamsDecodeAlikeAndStopAlike) {
     for (const Bytes& data : Samples()) {
-        for (pack::PackMode mode : {pack::PackMode::kFast, pack::PackMode::kBest}) {
+        // --best's streams hold two-byte matches, which the others never do.
+        for (pack::PackMode mode :
+             {pack::PackMode::kFast, pack::PackMode::kBest, pack::PackMode::kSmallest}) {
             SCOPED_TRACE(data.size());
             const Bytes stream = StreamOf(data, mode);
             const DecodeOutcome out = RunBothLoops(stream, false);

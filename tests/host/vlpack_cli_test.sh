@@ -25,6 +25,13 @@ probe=package/crc32.cpp
 "$vlpack" verify "$work/again.bin" >/dev/null
 "$vlpack" build "$source_dir/src" -o "$work/again.bin"
 cmp "$work/src.bin" "$work/again.bin" || fail "the same folder gave different bytes"
+"$vlpack" build "$source_dir/src" -o "$work/best.bin" --best -q
+"$vlpack" verify "$work/best.bin" >/dev/null
+[ "$(stat -c %s "$work/best.bin")" -lt "$(stat -c %s "$work/src.bin")" ] ||
+    fail "--best packed no smaller than the default"
+if "$vlpack" build "$source_dir/src" -o "$work/both.bin" --best --fast 2>/dev/null; then
+    fail "--best and --fast were taken together"
+fi
 
 echo "--- a description with several packages"
 mkdir -p "$work/payload/files/Osc"

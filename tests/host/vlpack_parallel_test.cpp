@@ -47,7 +47,7 @@ Bytes Joined(const PackageContents& contents) {
 TEST_F(VlpackParallelTest, AnyThreadCountGivesTheSerialBytes) {
     const PackageContents contents = SeveralBlocks();
     const Bytes joined = Joined(contents);
-    for (PackMode mode : {PackMode::kFast, PackMode::kBest}) {
+    for (PackMode mode : {PackMode::kFast, PackMode::kBest, PackMode::kSmallest}) {
         const Bytes serial = pack::WritePackage(contents, mode, {}, 1);
         for (int threads : {2, 3, 8}) {
             SCOPED_TRACE(threads);

@@ -42,13 +42,13 @@ PackageContents OneFile(const Bytes& data) {
     return contents;
 }
 
-TEST_F(VlpackRoundTripTest, VariedDataInBothModes) {
-    const Bytes samples[] = {
-        SampleText(120000, 1), SampleExecutable(150000),       SampleRandom(40000, 2),
-        SampleRuns(100000, 3), SamplePeriodic(60000, 8192, 4), Bytes{7},
-        Bytes(5000, 0)};
+TEST_F(VlpackRoundTripTest, VariedDataInEveryMode) {
+    const Bytes samples[] = {SampleText(120000, 1),          SampleExecutable(150000),
+                             SampleRandom(40000, 2),         SampleRuns(100000, 3),
+                             SamplePeriodic(60000, 8192, 4), Bytes{7},
+                             Bytes{1, 2, 1, 2, 1},           Bytes(5000, 0)};
     for (const Bytes& data : samples) {
-        for (PackMode mode : {PackMode::kFast, PackMode::kBest}) {
+        for (PackMode mode : {PackMode::kFast, PackMode::kBest, PackMode::kSmallest}) {
             SCOPED_TRACE(data.size());
             ExpectRoundTrip(OneFile(data), mode);
         }

@@ -46,8 +46,13 @@ void AddBuild(CLI::App& app, Command& command) {
     build->add_option("-o,--output", command.output, "The package to write")->required();
     build->add_option("--id", command.id, "The package to build, when the description has several")
         ->check(CLI::Range(1, 65535));
-    build->add_flag("--fast", command.fast,
-                    "Pack quickly: the longest match at each step, not the cheapest items");
+    CLI::Option* fast =
+        build->add_flag("--fast", command.fast,
+                        "Pack quickly: the longest match at each step, not the cheapest items");
+    build
+        ->add_flag("--best", command.best,
+                   "Pack as small as the format allows, several times more slowly than the default")
+        ->excludes(fast);
     build
         ->add_option(
             "-j,--jobs", command.threads,

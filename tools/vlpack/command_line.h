@@ -18,6 +18,7 @@ struct Command {
     std::string output;
     std::optional<std::int64_t> id;
     bool fast = false;
+    bool best = false;
     bool quiet = false;
     std::optional<int> threads;  // one per core when absent
     // extract

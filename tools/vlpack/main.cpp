@@ -78,7 +78,9 @@ void Build(const Command& command) {
     AtomicFile file(out);
     ProgressLine line("packing " + Shown(out), !command.quiet);
     PackOptions options;
-    options.mode = command.fast ? PackMode::kFast : PackMode::kBest;
+    options.mode = command.fast   ? PackMode::kFast
+                   : command.best ? PackMode::kSmallest
+                                  : PackMode::kBest;
     options.threads = command.threads ? *command.threads : DefaultThreads();
     options.progress = [&line](double share) { line.show(share); };
     WritePackage(plan.outline, contents, options, file);

@@ -1,6 +1,7 @@
 #include "tools/vlpack/package_writer.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "tools/vlpack/file_io.h"
 #include "tools/vlpack/item_encoder.h"
 #include "tools/vlpack/parallel_parse.h"
+#include "tools/vlpack/smallest_parse.h"
 #include "tools/vlpack/stream_writer.h"
 
 namespace vl::pack {
@@ -181,27 +183,59 @@ class OutputSink final : public PackedBitSink {
     std::uint32_t crc_ = Crc32::kInitial;
 };
 
-// One reading of the source: each block's items to take, in order, the progress counted from
-// firstShare over half of the work. Gives the files' checksums.
-std::vector<std::uint32_t> ReadingOf(const PackageOutline& outline, ContentSource& source,
-                                     const PackOptions& options, std::uint64_t total,
-                                     double firstShare,
-                                     const std::function<void(const std::vector<Item>&)>& take) {
-    FileChecksums checksums(outline);
-    source.restart();
-    BlockReader reader(source);
-    std::uint64_t done = 0;
-    ParseBlocks(reader, options.mode, options.threads,
-                [&](const Block& block, const std::vector<Item>& items) {
-                    checksums.fold(block.bytes.data() + block.history,
-                                   static_cast<std::size_t>(block.own()));
-                    take(items);
-                    done += static_cast<std::uint64_t>(block.own());
-                    if (options.progress)
-                        options.progress(firstShare + 0.5 * static_cast<double>(done) /
-                                                          static_cast<double>(total));
-                });
-    return checksums.finish();
+// The readings of the source: with --best, its rounds, then two; each its share of the work.
+class Readings {
+  public:
+    Readings(const PackageOutline& outline, ContentSource& source, const PackOptions& options,
+             std::uint64_t total)
+        : outline_(outline),
+          source_(source),
+          options_(options),
+          total_(total),
+          planned_(options.mode == PackMode::kSmallest ? kMostSmallestRounds + 3 : 2) {}
+
+    // One reading: each block's items to take, in order. Gives the files' checksums.
+    std::vector<std::uint32_t> read(const ParseRule& rule,
+                                    const std::function<void(const std::vector<Item>&)>& take) {
+        FileChecksums checksums(outline_);
+        source_.restart();
+        BlockReader reader(source_);
+        std::uint64_t done = 0;
+        const double share = 1.0 / planned_;
+        const double first = share * count_++;
+        ParseBlocks(reader, rule, options_.threads,
+                    [&](const Block& block, const std::vector<Item>& items) {
+                        checksums.fold(block.bytes.data() + block.history,
+                                       static_cast<std::size_t>(block.own()));
+                        take(items);
+                        done += static_cast<std::uint64_t>(block.own());
+                        if (options_.progress)
+                            options_.progress(first + share * static_cast<double>(done) /
+                                                          static_cast<double>(total_));
+                    });
+        return checksums.finish();
+    }
+
+    // The last two readings' progress follows the rounds, however many there were.
+    void beforeTheLastTwo() { count_ = planned_ - 2; }
+
+  private:
+    const PackageOutline& outline_;
+    ContentSource& source_;
+    const PackOptions& options_;
+    std::uint64_t total_;
+    int planned_;  // at most, for the progress
+    int count_ = 0;
+};
+
+// --best: the rounds that choose the prices of the final parse (none: the default parse's).
+std::optional<ItemCounts> SmallestPrices(Readings& readings) {
+    return SmallestRounds([&readings](const ParseRule& rule) {
+        ItemCounts counts;
+        readings.read(rule,
+                      [&counts](const std::vector<Item>& items) { CountInto(counts, items); });
+        return counts;
+    });
 }
 
 // The second reading must see the contents the header describes.
@@ -227,11 +261,15 @@ void WritePackage(const PackageOutline& outline, ContentSource& source, const Pa
     // A thread more than the cores or the blocks only costs memory.
     PackOptions useful = options;
     useful.threads = UsefulThreads(options.threads, std::thread::hardware_concurrency(), total);
+    Readings readings(outline, source, useful, total);
+    std::optional<ItemCounts> prices;
+    if (options.mode == PackMode::kSmallest) prices = SmallestPrices(readings);
+    const ParseRule rule(options.mode, prices ? &*prices : nullptr);
+    readings.beforeTheLastTwo();
     // The first reading: the files' checksums and how often the items use each symbol.
     ItemCounts counts;
-    const std::vector<std::uint32_t> checksums =
-        ReadingOf(outline, source, useful, total, 0.0,
-                  [&counts](const std::vector<Item>& items) { CountInto(counts, items); });
+    const std::vector<std::uint32_t> checksums = readings.read(
+        rule, [&counts](const std::vector<Item>& items) { CountInto(counts, items); });
     const StreamCodes codes = MakeCodes(counts);
     const std::uint64_t streamBytes = static_cast<std::uint64_t>(StreamBits(counts, codes) + 7) / 8;
     const std::vector<std::uint8_t> header = Header(outline, checksums, streamBytes);
@@ -239,10 +277,9 @@ void WritePackage(const PackageOutline& outline, ContentSource& source, const Pa
     PutStreamStart(sink, static_cast<std::uint32_t>(total), codes);
     // The second: the same items again, now in their codes.
     ItemEncoder encoder(codes);
-    ExpectUnchanged(
-        outline, checksums,
-        ReadingOf(outline, source, useful, total, 0.5,
-                  [&](const std::vector<Item>& items) { sink.putItems(encoder, items); }));
+    ExpectUnchanged(outline, checksums, readings.read(rule, [&](const std::vector<Item>& items) {
+        sink.putItems(encoder, items);
+    }));
     if (sink.finish() != header.size() + streamBytes)
         throw std::logic_error("the stream's length differs from its reckoning");
     if (options.progress) options.progress(1.0);

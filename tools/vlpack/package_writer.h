@@ -56,7 +56,8 @@ constexpr std::uint64_t kMaxContentBytes = (std::uint64_t{1} << 28) - 1;
 // Lays out the header, compresses the files' contents into one stream (none without files) and
 // fills in the total length and the checksum. The source is read twice, a block at a time: once
 // for the files' checksums and the codes, once to write the stream; a source that differs the
-// second time is a PackError. The outline must already be checked (names, sizes, order); a
+// second time is a PackError. With PackMode::kSmallest the rounds that choose its parse's
+// prices read it a few times before. The outline must already be checked (names, sizes, order); a
 // breach is a std::invalid_argument.
 void WritePackage(const PackageOutline& outline, ContentSource& source, const PackOptions& options,
                   PackageOutput& out);

@@ -22,7 +22,8 @@ struct Slot {
 // block is next in the queue. The reader owns every slot except while a worker parses it.
 class ParsePipeline {
   public:
-    ParsePipeline(PackMode mode, int threads, std::size_t slots) : mode_(mode), slots_(slots) {
+    ParsePipeline(const ParseRule& rule, int threads, std::size_t slots)
+        : rule_(rule), slots_(slots) {
         for (int t = 0; t < threads; ++t)
             workers_.emplace_back([this] { work(); });
     }
@@ -66,7 +67,7 @@ class ParsePipeline {
             }
             Slot& s = slot(index);
             s.items = ParseBlock(s.block.bytes.data(), s.block.history,
-                                 static_cast<std::int64_t>(s.block.bytes.size()), mode_);
+                                 static_cast<std::int64_t>(s.block.bytes.size()), rule_);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 s.parsed = true;
@@ -75,7 +76,7 @@ class ParsePipeline {
         }
     }
 
-    PackMode mode_;
+    ParseRule rule_;
     std::vector<Slot> slots_;
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -87,10 +88,10 @@ class ParsePipeline {
 
 }  // namespace
 
-void ParseBlocks(BlockReader& reader, PackMode mode, int threads,
+void ParseBlocks(BlockReader& reader, const ParseRule& rule, int threads,
                  const std::function<void(const Block&, const std::vector<Item>&)>& take) {
     threads = std::max(threads, 1);
-    ParsePipeline pipeline(mode, threads, static_cast<std::size_t>(threads) * kBlocksPerThread);
+    ParsePipeline pipeline(rule, threads, static_cast<std::size_t>(threads) * kBlocksPerThread);
     std::size_t handed = 0;  // blocks read and queued
     std::size_t taken = 0;   // blocks given to take
     bool more = true;

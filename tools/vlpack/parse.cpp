@@ -1,8 +1,10 @@
 #include "tools/vlpack/parse.h"
 
 #include <limits>
+#include <optional>
 
 #include "tools/vlpack/match_finder.h"
+#include "tools/vlpack/smallest_parse.h"
 
 namespace vl::pack {
 namespace {
@@ -65,14 +67,7 @@ std::vector<Item> ParseGreedy(const std::uint8_t* data, std::int64_t history, st
     return items;
 }
 
-namespace {
-
-// Prices in 1/4096 bit: a symbol seen c times out of n costs log2(n / c) bits; a symbol not
-// seen yet is priced as if seen half a time.
-constexpr int kPriceShift = 12;
-constexpr std::uint64_t kBitPrice = std::uint64_t{1} << kPriceShift;
-
-std::vector<std::uint32_t> Prices(const std::vector<std::uint64_t>& counts) {
+std::vector<std::uint32_t> SymbolPrices(const std::vector<std::uint64_t>& counts) {
     std::uint64_t total = 0;
     for (std::uint64_t c : counts)
         total += 2 * c + 1;
@@ -82,6 +77,8 @@ std::vector<std::uint32_t> Prices(const std::vector<std::uint64_t>& counts) {
         prices[s] = (logTotal - FixedLog2(2 * counts[s] + 1)) >> (16 - kPriceShift);
     return prices;
 }
+
+namespace {
 
 struct MatchLists {
     std::vector<std::uint32_t> start;   // per position of the block, into packed; one more
@@ -112,9 +109,9 @@ MatchLists FindAllMatches(const std::uint8_t* data, std::int64_t history, std::i
 // reach each position, then the way back from the end. block holds the n bytes being parsed.
 std::vector<Item> CheapestItems(const std::uint8_t* block, std::size_t n, const MatchLists& lists,
                                 const ItemCounts& counts) {
-    const std::vector<std::uint32_t> literalPrice = Prices(counts.literals);
-    const std::vector<std::uint32_t> distancePrice = Prices(counts.distances);
-    const std::vector<std::uint32_t> lengthPrice = Prices(counts.lengths);
+    const std::vector<std::uint32_t> literalPrice = SymbolPrices(counts.literals);
+    const std::vector<std::uint32_t> distancePrice = SymbolPrices(counts.distances);
+    const std::vector<std::uint32_t> lengthPrice = SymbolPrices(counts.lengths);
     std::vector<std::uint64_t> distanceCost(distancePrice.size());
     for (std::size_t h = 0; h < distanceCost.size(); ++h)
         distanceCost[h] = kBitPrice * (1 + kDistanceLowBits) + distancePrice[h];
@@ -200,16 +197,48 @@ std::vector<Item> ParsePriced(const std::uint8_t* data, std::int64_t history, st
     return best;
 }
 
-std::vector<Item> Parse(const std::uint8_t* data, std::int64_t size, PackMode mode,
-                        const PackProgress& progress) {
+std::vector<Item> ParseBlock(const std::uint8_t* data, std::int64_t history, std::int64_t size,
+                             const ParseRule& rule) {
+    if (rule.mode == PackMode::kFast) return ParseGreedy(data, history, size);
+    if (rule.mode == PackMode::kSmallest && rule.prices)
+        return ParseSmallest(data, history, size, *rule.prices);
+    return ParsePriced(data, history, size);
+}
+
+namespace {
+
+// One round over the stream's blocks; progress told from first over share of the work.
+std::vector<Item> ParseAll(const std::uint8_t* data, std::int64_t size, const ParseRule& rule,
+                           const PackProgress& progress, double first, double share) {
     std::vector<Item> items;
     for (std::int64_t start = 0; start < size; start += kBlockBytes) {
-        if (progress) progress(static_cast<double>(start) / static_cast<double>(size));
+        if (progress)
+            progress(first + share * static_cast<double>(start) / static_cast<double>(size));
         const std::int64_t history = start < kWindowSize ? start : kWindowSize;
         const std::int64_t end = size - start < kBlockBytes ? size : start + kBlockBytes;
         const std::vector<Item> block =
-            ParseBlock(data + start - history, history, end - start + history, mode);
+            ParseBlock(data + start - history, history, end - start + history, rule);
         items.insert(items.end(), block.begin(), block.end());
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<Item> Parse(const std::uint8_t* data, std::int64_t size, PackMode mode,
+                        const PackProgress& progress) {
+    std::vector<Item> items;
+    if (mode != PackMode::kSmallest) {
+        items = ParseAll(data, size, mode, progress, 0.0, 1.0);
+    } else {
+        const double share = 1.0 / (kMostSmallestRounds + 2);
+        int round = 0;
+        const std::optional<ItemCounts> prices = SmallestRounds([&](const ParseRule& rule) {
+            const double first = share * round++;
+            return CountItems(ParseAll(data, size, rule, progress, first, share));
+        });
+        items =
+            ParseAll(data, size, {mode, prices ? &*prices : nullptr}, progress, 1.0 - share, share);
     }
     if (progress) progress(1.0);
     return items;
