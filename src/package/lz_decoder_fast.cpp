@@ -123,8 +123,7 @@ VL_NEVER_INLINE CallRun PutWithCalls(const std::uint8_t* symbol, const std::uint
 // gives decode's result (1 or 0) or kHandOver; kGoOn means the loop goes on.
 class LzDecoder::FastLoop {
   public:
-    // Whether the loop may take the decode: a fresh one of 8-bit symbols, all allocated, over a
-    // range that holds at least one item's margin and keeps the source below its bit limit.
+    // Whether the loop may take the decode: a fresh one of 8-bit symbols over a range long enough.
     static bool takes(const LzDecoder& decoder, const MemoryBitSource& source, const Run& state);
     // Makes the item lookup and stands the bit buffer on the source's next bit.
     FastLoop(LzDecoder& decoder, MemoryBitSource& source, BitSink& sink, ProgressFn progress,
@@ -163,20 +162,18 @@ class LzDecoder::FastLoop {
     // Once every symbol decoded is put: moves the history to the front of the buffer.
     void slideHistory();
 
-    // Decodes items from pos until it reaches end; false, with the buffer on the item's first
-    // bit, when the plain loop must take one.
+    // Decodes items from pos up to end; false, on the first bit of one the plain loop must take.
     bool decodeItems(std::int32_t end);
-    // The item at o whose first look gave entry, other than one or two literals; false, with b
-    // back on the item's first bit, when the plain loop must take it.
+    // Decodes the item of a first look other than one or two literals; false as decodeItems.
     bool decodeRest(std::uint32_t entry, WordBitBuffer& b, std::uint8_t*& o);
-    // The match at o whose first look gave entry, as decodeRest.
+    // Decodes the match of a first look; false as decodeItems.
     bool decodeMatch(std::uint32_t entry, WordBitBuffer& b, std::uint8_t*& o);
 
     // One zone decoded ahead of putting its symbols, then put.
     int putZoneAhead();
     // Puts the zone's symbols decoded up to limit.
     int putAhead(std::int32_t limit);
-    // Puts the symbols from put to the end of their block of calls (or limit), each with its call.
+    // Puts the symbols from put to the end of their block (or limit), each with its call.
     int putCallBlock(std::int32_t limit);
     // Hands on the symbol alone through the sink's own path, the put area closed around it.
     void putAlone(const std::uint8_t* symbol);
