@@ -1,6 +1,7 @@
 #include "package/lz_decoder.h"
 
 #include "package/item_lookup.h"
+#include "package/progress_blocks.h"
 #include "runtime/internal_error.h"
 
 namespace vl {

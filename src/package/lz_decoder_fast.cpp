@@ -22,6 +22,7 @@
 
 #include "package/item_lookup.h"
 #include "package/lz_decoder.h"
+#include "package/progress_blocks.h"
 #include "package/word_bit_buffer.h"
 
 // The item decode is written once and must not cost a call in any of the loops that use it;
