@@ -1,6 +1,7 @@
 #include "package/lz_decoder.h"
 
 #include "package/item_lookup.h"
+#include "package/progress_blocks.h"
 #include "runtime/internal_error.h"
 
 namespace vl {
@@ -104,13 +105,8 @@ int LzDecoder::runPlain(BitSource& source, BitSink& sink, ProgressFn progress, R
         if (k < symbolBits && (symbol >> k) != 0) return 0;
         sink.putBitsLsbFirst(static_cast<std::uint32_t>(symbol), k);
         state.produced += k;
-        if (progress != nullptr) {
-            // After every symbol of every second block of 256, not once per block.
-            if ((state.index & 256) != 0 &&
-                progress(static_cast<double>(state.produced) / state.total) == 0)
-                return 0;
-            ++state.index;
-        }
+        if (!ProgressBlocks::goOnAfter(progress, state.index, state.produced, state.total))
+            return 0;
         if (state.produced >= state.total) return 1;
     }
 }

@@ -6,13 +6,10 @@
 #include "package/bit_sink.h"
 #include "package/bit_source.h"
 #include "package/code_tree.h"
+#include "package/progress_blocks.h"
 #include "runtime/grow_array.h"
 
 namespace vl {
-
-// Told the fraction of the output produced so far (above 0, at most 1); non-zero to go on, 0 to
-// stop the decode.
-using ProgressFn = int (*)(double fraction);
 
 // The stream: the output bit count T (32 bits, signed), the literal, distance and length tables,
 // then items until T bits have been produced. An item is a flag bit 0 and a literal codeword, or
@@ -20,27 +17,38 @@ using ProgressFn = int (*)(double fraction);
 // copies G + 1 symbols from H * 2^(w-6) + D + 1 symbols back, one at a time, so that a distance
 // below the length repeats the latest symbols. There is no end marker.
 //
-// decode is the driver. It reads the header, then repeats: take the next symbol (nextSymbol),
-// put it into the sink as s bits (fewer for a last, partial symbol, which must fit), call the
-// progress function after every symbol whose index has bit 8 set, and stop once T bits are out.
-// Two loops run it. The plain loop follows those steps through the source's and the sink's
-// virtual operations. The fast loop serves a fresh decode from a MemoryBitSource with s = 8: it
-// reads the range through a bit buffer of the machine's word, takes the flag and a short
-// literal codeword (often two literals) or a short distance codeword in one look and the other
-// codewords through each table's lookup, and decodes into a byte buffer behind the window's
-// history, from which matches are copied by words. The symbols that need no progress call
-// between them reach the sink as one run. With a progress function and a sink that packs
-// bytes, the items of a whole zone (up to the end of the byte buffer or the last whole symbol)
-// are decoded first, and then its symbols put: a run where no call is due, one by one with
-// their calls in a block of 256 (a stop decodes the zone again from its start up to the last
-// symbol's item, so that the source stands where the plain loop's would). Where the
-// sink offers a put area (PackedBitSink::openArea), the bytes are stored straight into it and
-// counted there, one by one in a block of calls; the bytes at the ends of its room take the
-// sink's own path. Whenever an item could reach the end of the range, or would fail, the loop
-// stands the source and the decoder on that item's first bit and hands over to the plain loop,
-// so that the end of the input and every failure are met by the plain steps alone. Both give
-// the same results, consume the same bits and hand the sink the same bytes, with the same
-// progress calls in between, and the sink's count of bytes is the same at every call.
+// decode is the driver:
+//  1. Read T and the three tables; stop at once when T is 0 or less.
+//  2. Take the next symbol (nextSymbol).
+//  3. Put it into the sink as s bits, fewer for a last, partial symbol, which must fit.
+//  4. Call the progress function where one is due after it (ProgressBlocks).
+//  5. Stop once T bits are out, else go on with step 2.
+//
+// Two loops run steps 2 to 5 and give the same results: they consume the same bits and hand the
+// sink the same bytes, with the same progress calls in between, and the sink's count of bytes is
+// the same at every call. The plain loop follows the steps through the source's and the sink's
+// virtual operations. The fast loop (LzDecoder::FastLoop, lz_decoder_fast.cpp) runs them over a
+// byte range without a virtual call per bit:
+//  1. It takes only a fresh decode from a MemoryBitSource with s = 8 and a range that holds at
+//     least one whole item (FastLoop::takes); any other is the plain loop's alone.
+//  2. It decodes items into a byte buffer behind the window's history (decodeItems), reading the
+//     range through a bit buffer of the machine's word: the flag and a short literal codeword
+//     (often two literals) or a short distance codeword in one look, the other codewords through
+//     each table's lookup; matches are copied by words. Once the buffer is used up, the history
+//     slides to its front (slideHistory).
+//  3. It puts the symbols decoded (settle): those that need no progress call between them reach
+//     the sink as one run (putQuiet, deliver), the others one by one with their calls
+//     (putCareful).
+//  4. With a progress function and a sink that packs bytes, it decodes the items of a whole
+//     zone (up to the end of the buffer or the last whole symbol) before putting its symbols
+//     (putZoneAhead); after a stop it decodes the zone again from its start up to the last
+//     symbol's item (decodeAgainUpToPut), so that the source stands where the plain loop's would.
+//  5. Where the sink offers a put area (PackedBitSink::openArea), it stores the bytes straight
+//     into it and counts them there, one by one in a block of calls (putCallBlock); the bytes at
+//     the ends of its room take the sink's own path (putAlone).
+//  6. Whenever an item could reach the end of the range, or would fail, it stands the source and
+//     the decoder on that item's first bit (leave) and hands over to the plain loop, so that the
+//     end of the input and every failure are met by the plain steps alone.
 class LzDecoder {
   public:
     // Symbols of s bits (1 to 16; the setup uses 8), a window of 2^w symbols (w from 7 to 24; the
@@ -89,6 +97,7 @@ class LzDecoder {
         std::int32_t index;     // symbols put so far, counted while there is a progress function
     };
     static constexpr int kHandOver = -1;
+    class FastLoop;
 
     int run(BitSource& source, BitSink& sink, ProgressFn progress, bool fastAllowed);
     int runPlain(BitSource& source, BitSink& sink, ProgressFn progress, Run& run);
