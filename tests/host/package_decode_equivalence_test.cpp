@@ -31,7 +31,7 @@ std::vector<Bytes> Samples() {
 
 TEST_F(DecodeEquivalenceTest, WriterStreamsDecodeAlikeAndStopAlike) {
     for (const Bytes& data : Samples()) {
-        // --best's streams hold two-byte matches, which the others never do.
+        // --best's streams come from another parse and match finder than the others'.
         for (pack::PackMode mode :
              {pack::PackMode::kFast, pack::PackMode::kBest, pack::PackMode::kSmallest}) {
             SCOPED_TRACE(data.size());

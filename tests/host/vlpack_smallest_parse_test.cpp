@@ -21,8 +21,8 @@ using pack::Match;
 using pack::PackMode;
 
 // What the finder is to offer at p, by trying every distance, the nearest first: per distance
-// code its longest match of three bytes or more, or else a two-byte match for the nearest few
-// codes; of those, the nearest codes' and each further one that is longer than all before it.
+// code its longest match of three bytes or more; of those, the nearest codes' and each further
+// one that is longer than all before it.
 std::vector<Match> EveryCodesLongest(const Bytes& data, std::size_t p) {
     const std::size_t limit = std::min<std::size_t>(pack::kMaxMatch, data.size() - p);
     std::vector<Match> best(1 << pack::kTableBits, Match{0, 0});
@@ -31,12 +31,9 @@ std::vector<Match> EveryCodesLongest(const Bytes& data, std::size_t p) {
         while (length < limit && data[p - d + length] == data[p + length])
             ++length;
         Match& code = best[static_cast<std::size_t>(pack::DistanceHigh(static_cast<int>(d)))];
-        if (length >= pack::kShortestMatch && static_cast<int>(length) > code.length)
+        if (length >= pack::kMinMatch && static_cast<int>(length) > code.length)
             code = Match{static_cast<int>(length), static_cast<int>(d)};
     }
-    int pairCodes = 0;
-    for (Match& m : best)
-        if (m.length == pack::kShortestMatch && pairCodes++ >= pack::kMostPairCodes) m.length = 0;
     std::vector<Match> offered;
     int longest = 0;
     for (const Match& m : best) {
@@ -49,8 +46,8 @@ std::vector<Match> EveryCodesLongest(const Bytes& data, std::size_t p) {
 }
 
 TEST_F(VlpackSmallestParseTest, TheFinderOffersEveryDistanceCodesLongestMatch) {
-    // Past the window, so that the rings wrap, but with no byte pair so frequent that its chain
-    // reaches its limit (as the runs of zeros of an executable do).
+    // Past the window, so that the ring wraps, but with no three bytes so frequent that their
+    // chain reaches its limit (as the runs of zeros of an executable do).
     const Bytes inputs[] = {SampleText(12000, 31), SampleRandom(12000, 32)};
     for (const Bytes& data : inputs) {
         pack::BucketMatchFinder finder(data.data(), static_cast<std::int64_t>(data.size()));
@@ -73,15 +70,19 @@ Bytes CorpusFile(const char* name) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::int64_t StreamBitsOf(const Bytes& data, PackMode mode) {
-    const pack::ItemCounts counts = pack::CountItems(
-        pack::Parse(data.data(), static_cast<std::int64_t>(data.size()), mode, {}));
+std::vector<pack::Item> ItemsOf(const Bytes& data, PackMode mode) {
+    return pack::Parse(data.data(), static_cast<std::int64_t>(data.size()), mode, {});
+}
+
+std::int64_t StreamBitsOf(const std::vector<pack::Item>& items) {
+    const pack::ItemCounts counts = pack::CountItems(items);
     return pack::StreamBits(counts, pack::MakeCodes(counts));
 }
 
-// The benchmark's inputs and the generated ones: never larger than the default, and smaller
-// where there is something to win.
-TEST_F(VlpackSmallestParseTest, NeverLargerThanTheDefaultParse) {
+// The benchmark's inputs and the generated ones: never larger than the default, smaller where
+// there is something to win, and with the matches of the shipped packages only, 3 to 64 bytes
+// (a longer match cut short by the parse must not drop below three).
+TEST_F(VlpackSmallestParseTest, NeverLargerThanTheDefaultParseAndMatchesOfThreeBytesOrMore) {
     const Bytes text = CorpusFile("licences.txt");
     const Bytes executable = CorpusFile("zlib1.dll");
     ASSERT_FALSE(text.empty());
@@ -103,12 +104,22 @@ TEST_F(VlpackSmallestParseTest, NeverLargerThanTheDefaultParse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int64_t normal = StreamBitsOf(c.data, PackMode::kBest);
-        const std::int64_t smallest = StreamBitsOf(c.data, PackMode::kSmallest);
+        const std::vector<pack::Item> items = ItemsOf(c.data, PackMode::kSmallest);
+        const std::int64_t normal = StreamBitsOf(ItemsOf(c.data, PackMode::kBest));
+        const std::int64_t smallest = StreamBitsOf(items);
         EXPECT_LE(smallest, normal);
         if (c.smaller) {
             EXPECT_LT(smallest, normal);
         }
+        std::size_t covered = 0;
+        for (const pack::Item& item : items) {
+            if (item.length != 0) {
+                ASSERT_GE(item.length, pack::kMinMatch) << covered;
+                ASSERT_LE(item.length, pack::kMaxMatch) << covered;
+            }
+            covered += item.length == 0 ? 1 : item.length;
+        }
+        EXPECT_EQ(covered, c.data.size());
     }
 }
 

@@ -3,10 +3,9 @@
 namespace vl::pack {
 namespace {
 
-// How many earlier positions each chain offers at most. Both reach past the nearest distance
+// How many earlier positions the chain offers at most. It reaches past the nearest distance
 // codes on all but the most repetitive data, where the near matches are already the longest.
 constexpr int kTripleChain = 512;
-constexpr int kPairChain = 512;
 
 }  // namespace
 
@@ -15,8 +14,6 @@ BucketMatchFinder::BucketMatchFinder(const std::uint8_t* data, std::int64_t size
       size_(size),
       tripleHead_(std::size_t{1} << kTripleBits, -1),
       triplePrevious_(kWindowSize, -1),
-      pairHead_(std::size_t{1} << 16, -1),
-      pairPrevious_(kWindowSize, -1),
       length_(),
       distance_() {}
 
@@ -26,20 +23,10 @@ std::uint32_t BucketMatchFinder::tripleHash(std::int64_t p) const {
     return (v * 2654435761u) >> (32 - kTripleBits);
 }
 
-std::uint32_t BucketMatchFinder::pairAt(std::int64_t p) const {
-    return static_cast<std::uint32_t>(data_[p]) << 8 | data_[p + 1];
-}
-
 void BucketMatchFinder::insert(std::int64_t p) {
-    const auto ring = static_cast<std::size_t>(p & (kWindowSize - 1));
-    if (p + kShortestMatch <= size_) {
-        const std::uint32_t pair = pairAt(p);
-        pairPrevious_[ring] = pairHead_[pair];
-        pairHead_[pair] = p;
-    }
     if (p + kMinMatch <= size_) {
         const std::uint32_t h = tripleHash(p);
-        triplePrevious_[ring] = tripleHead_[h];
+        triplePrevious_[static_cast<std::size_t>(p & (kWindowSize - 1))] = tripleHead_[h];
         tripleHead_[h] = p;
     }
 }
@@ -67,30 +54,13 @@ void BucketMatchFinder::walkTriples(std::int64_t p, int limit) {
     }
 }
 
-// A pair's chain holds only that pair: the nearest of each code with no longer match is taken.
-void BucketMatchFinder::walkPairs(std::int64_t p) {
-    int chain = kPairChain;
-    int taken = 0;
-    for (std::int64_t candidate = pairHead_[pairAt(p)];
-         candidate >= 0 && p - candidate <= kWindowSize && chain-- > 0;
-         candidate = pairPrevious_[static_cast<std::size_t>(candidate & (kWindowSize - 1))]) {
-        const int distance = static_cast<int>(p - candidate);
-        const auto code = static_cast<std::size_t>(DistanceHigh(distance));
-        if (length_[code] != 0) continue;
-        length_[code] = kShortestMatch;
-        distance_[code] = distance;
-        if (++taken == kMostPairCodes) return;
-    }
-}
-
 void BucketMatchFinder::find(std::int64_t p, std::vector<Match>& out) {
     const std::int64_t left = size_ - p;
-    if (left < kShortestMatch) return;
+    if (left < kMinMatch) return;
     const int limit = left < kMaxMatch ? static_cast<int>(left) : kMaxMatch;
     for (int& length : length_)
         length = 0;
-    if (limit >= kMinMatch) walkTriples(p, limit);
-    walkPairs(p);
+    walkTriples(p, limit);
     int longest = 0;
     int offered = 0;
     for (int code = 0; code < kDistanceCodes; ++code) {

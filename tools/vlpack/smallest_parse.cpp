@@ -1,7 +1,7 @@
 #include "tools/vlpack/smallest_parse.h"
 
-#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "tools/vlpack/bucket_match_finder.h"
 
@@ -66,7 +66,8 @@ ItemPrices PricesOf(const ItemCounts& counts) {
 }
 
 // One pass forward: the cheapest way to each position, a match of each length taken at the
-// cheapest distance code that reaches that far; then the way back from the end.
+// cheapest distance code that reaches that far (a longer match cut short too, but never below
+// the three bytes that the shipped packages' matches hold at least); then the way back.
 std::vector<Item> CheapestItems(const std::uint8_t* block, std::size_t n,
                                 const BucketMatches& lists, const ItemPrices& prices) {
     std::vector<std::uint64_t> cost(n + 1, std::numeric_limits<std::uint64_t>::max());
@@ -84,7 +85,7 @@ std::vector<Item> CheapestItems(const std::uint8_t* block, std::size_t n,
         if (next == end) continue;
         std::uint64_t cheapest = std::numeric_limits<std::uint64_t>::max();
         int distance = 0;
-        for (int length = lists.offers[next].length; length >= kShortestMatch; --length) {
+        for (int length = lists.offers[next].length; length >= kMinMatch; --length) {
             for (; next < end && lists.offers[next].length >= length; ++next) {
                 const Offer& m = lists.offers[next];
                 const std::uint64_t price =
@@ -130,9 +131,6 @@ std::optional<ItemCounts> SmallestRounds(
     ItemCounts counts = countAll(PackMode::kBest);
     std::int64_t bestBits = BitsOf(counts);
     std::optional<ItemCounts> chosen;
-    // The default parse uses no two-byte matches: priced as never seen they would stay unused.
-    std::uint64_t& twoBytes = counts.lengths[kShortestMatch - 1];
-    twoBytes = std::max(twoBytes, counts.lengths[kMinMatch - 1]);
     std::int64_t lastBits = -1;
     for (int round = 0; round < kMostSmallestRounds; ++round) {
         ItemCounts next = countAll({PackMode::kSmallest, &counts});

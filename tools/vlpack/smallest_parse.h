@@ -1,7 +1,7 @@
 // vlpack build --best: rounds over the whole stream, each block's items the cheapest under the
 // prices that the whole stream's items of the round before give, from every distance code's
-// longest match at each position and matches of two bytes. The first round is the default
-// parse, and the round whose stream comes out smallest is kept: never larger than the default.
+// longest match at each position. The first round is the default parse, and the round whose
+// stream comes out smallest is kept: never larger than the default.
 #pragma once
 
 #include <cstdint>
