@@ -46,7 +46,7 @@ void LogAnotherRun(const char* logPath) {
 
 }  // namespace
 
-bool TakeTheRunLock(const SetupArguments& arguments) {
+bool TakeTheRunLock(const UnattendedSwitches& arguments) {
     if (!AnotherRunHoldsTheLock()) return true;
     if (arguments.unattended)
         LogAnotherRun(arguments.hasLog ? arguments.log : nullptr);
@@ -55,7 +55,7 @@ bool TakeTheRunLock(const SetupArguments& arguments) {
     return false;
 }
 
-int AdmitTheRun(const SetupArguments& arguments, int badCommandLine) {
+int AdmitTheRun(const UnattendedSwitches& arguments, int badCommandLine) {
     if (arguments.unattended && arguments.hasLog && !IsLogTargetAcceptable(arguments.log))
         return badCommandLine;
     return TakeTheRunLock(arguments) ? kRunAdmitted : kExitAnotherRun;

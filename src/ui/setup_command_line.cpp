@@ -6,12 +6,10 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
+#include "runtime/switch_words.h"
 #include "ui/setup_exit_codes.h"
 
 namespace vl {
-
-static_assert(sizeof SetupArguments{}.components / sizeof(std::int32_t) == kOptionalComponentCount,
-              "one flag for each component with a check box");
 
 // Short lines: a message box wraps long ones where it pleases.
 const char* SetupUsage() {

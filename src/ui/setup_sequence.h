@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/windows.h"
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 
 namespace vl {
 
