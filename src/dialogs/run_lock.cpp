@@ -35,12 +35,9 @@ constexpr char kAnotherRunText[] =
 void LogAnotherRun(const char* logPath) {
     LogReporter log(logPath, LogReporter::Replacing::kNothing);
     UseReporter(&log);
-    char text[sizeof State().caption + 16];
-    std::snprintf(text, sizeof text, "%s, unattended", State().caption);
-    log.step(text);
+    log.runBegins();
     Tell(nullptr, kAnotherRunText);
-    std::snprintf(text, sizeof text, "Exit code %d", kExitAnotherRun);
-    log.step(text);
+    log.runEnds(kExitAnotherRun);
     UseReporter(nullptr);
 }
 

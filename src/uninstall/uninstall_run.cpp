@@ -118,13 +118,10 @@ int UninstallerMain(const char* arguments) {
     if (!switches.unattended) return RunUninstall();
     LogReporter log(switches.hasLog ? switches.log : nullptr);
     UseReporter(&log);
-    char step[sizeof State().caption + 16];
-    std::snprintf(step, sizeof step, "%s, unattended", State().caption);
-    log.step(step);
+    log.runBegins();
     if (!readable) log.tell(nullptr, "The command line is not valid. Nothing was removed.");
     const int code = readable ? RunUninstall() : kUninstallBadCommandLine;
-    std::snprintf(step, sizeof step, "Exit code %d", code);
-    log.step(step);
+    log.runEnds(code);
     UseReporter(nullptr);
     return code;
 }
