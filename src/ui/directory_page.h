@@ -6,15 +6,9 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "resources/dialog_controls.h"
 
 namespace vl {
-
-// Controls of the DIRECTORY template.
-constexpr int kFolderEdit = 100;
-constexpr int kBrowseButton = 1001;
-constexpr int kAvailableLabel = 200;
-constexpr int kAvailableText = 201;
-constexpr int kRequiredText = 203;
 
 // Free space is never held above this (0x70000000), so that it stays a positive 32-bit count.
 constexpr int kFreeBytesCap = 1879048192;

@@ -133,8 +133,8 @@ TEST_F(WizardTest, BackFromLicenseToWelcomeRepeatsNoCheck) {
         {"License", kPageNext},
         {"Customize", kPageLeave,
          [](os::fake::FakeWindow& page) {
-             EXPECT_FALSE(page.item(kFirstComponentControl + kPipeDriverComponent).enabled);
-             EXPECT_EQ(page.item(kFirstComponentControl + kPipeDriverComponent).checkState, 0u);
+             EXPECT_FALSE(page.item(kFirstComponentBox + kPipeDriverComponent).enabled);
+             EXPECT_EQ(page.item(kFirstComponentBox + kPipeDriverComponent).checkState, 0u);
          }},
     });
     EXPECT_EQ(RunWizard(), 0);
@@ -157,7 +157,7 @@ TEST_F(WizardTest, ACancelledOrFailedRunReturnsToAboutToInstallWithTheChoicesKep
     turns.push_back(
         {"AboutToInstall", kPageBack, [](os::fake::FakeWindow& page) {
              // The page is built anew with the same choice and folder.
-             EXPECT_EQ(page.item(kFirstComponentControl + kExamplesComponent).text, "Don't install");
+             EXPECT_EQ(page.item(kFirstComponentRow + kExamplesComponent).text, "Don't install");
              EXPECT_EQ(page.item(kInstallToText).text, "Install to: C:\\Program Files\\Velmora");
          }});
     turns.push_back({"Directory", kPageNext, [this](os::fake::FakeWindow& page) {
