@@ -1,8 +1,11 @@
-# The dialog templates, described once (src/resources/dialogs.json) and made by the
-# configuration into the two things that must agree on them:
-#   RC      the dialog part of the resource script, for windres;
-#   HEADER  the same templates as constexpr data, for the test that reads the compiled
-#           templates back from a program's resources and compares them with these.
+# The dialog templates of both programs, described once (src/resources/dialogs.json) and made by
+# the configuration into the things that must agree on them:
+#   RC        the dialog part of a program's resource script, for windres (the setup's
+#             templates, or those marked "program": "uninstaller");
+#   HEADER    the same templates as constexpr data, for the test that reads the compiled
+#             templates back from a program's resources and compares them with these;
+#   CONTROLS  the identifiers of the controls the programs address, each named in the
+#             description ("name": "folderEdit" gives kFolderEdit), for the code of the pages.
 # The two are written by separate walks of the description and spell it differently, so that
 # the test is not the script compared with itself: the script names the product by the
 # VL_PRODUCT_NAME macro of product/product.rch and its styles by #define, the header holds the
@@ -177,8 +180,27 @@ function(vl_dialogs_control t c)
     endforeach()
 endfunction()
 
-# Sets OUT_NAME, OUT_CX, OUT_CY, OUT_STYLE (the flags' list), OUT_CAPTION (empty for none) and
-# OUT_CONTROLS (their number, at least one) of template T.
+# The constant's name for a control's name: "k", then the name with a capital.
+function(vl_dialogs_constant name out)
+    string(SUBSTRING "${name}" 0 1 first)
+    string(SUBSTRING "${name}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(${out} "k${first}${rest}" PARENT_SCOPE)
+endfunction()
+
+# The program whose resources hold template T: "setup" unless it says "uninstaller".
+function(vl_dialogs_program t out)
+    vl_dialogs_query(program OPTIONAL templates ${t} program)
+    if(program STREQUAL "")
+        set(program setup)
+    elseif(NOT program STREQUAL "uninstaller")
+        message(FATAL_ERROR "${vl_dialogs_source}: template ${t} is for an unknown program '${program}'")
+    endif()
+    set(${out} "${program}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT_NAME, OUT_CX, OUT_CY, OUT_STYLE (the flags' list), OUT_CAPTION (empty for none),
+# OUT_CONTROLS (their number, at least one) and OUT_PROGRAM of template T.
 function(vl_dialogs_template t)
     vl_dialogs_query(name GET templates ${t} name)
     if(NOT name MATCHES "^[A-Z][A-Z0-9]*$")
@@ -192,13 +214,14 @@ function(vl_dialogs_template t)
     if(controls EQUAL 0)
         message(FATAL_ERROR "${vl_dialogs_source}: template ${name} has no controls")
     endif()
-    foreach(field IN ITEMS name cx cy style caption controls)
+    vl_dialogs_program(${t} program)
+    foreach(field IN ITEMS name cx cy style caption controls program)
         set(out_${field} "${${field}}" PARENT_SCOPE)
     endforeach()
 endfunction()
 
-# The resource script.
-function(vl_dialogs_rc out)
+# The resource script of the program's templates.
+function(vl_dialogs_rc out program)
     vl_dialogs_why(about about)
     vl_dialogs_styles_text(styles rc)
     vl_dialogs_query(points GET font points)
@@ -210,6 +233,9 @@ function(vl_dialogs_rc out)
     math(EXPR last "${count} - 1")
     foreach(t RANGE ${last})
         vl_dialogs_template(${t})
+        if(NOT out_program STREQUAL program)
+            continue()
+        endif()
         vl_dialogs_why(why templates ${t} why)
         vl_dialogs_style_expression(style rc ${out_style})
         string(APPEND rc "\n${why}${out_name} DIALOG 0, 0, ${out_cx}, ${out_cy}\nSTYLE ${style}\n")
@@ -250,7 +276,8 @@ struct Control {
     DWORD style;
 };
 ")
-    set(rows "")
+    set(rows_setup "")
+    set(rows_uninstaller "")
     vl_dialogs_query(count LENGTH templates)
     math(EXPR last "${count} - 1")
     foreach(t RANGE ${last})
@@ -260,6 +287,9 @@ struct Control {
         string(SUBSTRING "${out_name}" 1 -1 rest)
         string(TOLOWER "${rest}" rest)
         set(array "k${first}${rest}Controls")
+        if(out_program STREQUAL "uninstaller")
+            set(array "kUninstaller${first}${rest}Controls")
+        endif()
         string(APPEND h "\nconstexpr Control ${array}[] = {\n")
         math(EXPR last_control "${out_controls} - 1")
         foreach(c RANGE ${last_control})
@@ -271,8 +301,9 @@ struct Control {
         endforeach()
         string(APPEND h "};\n")
         vl_dialogs_cxx_text("${out_caption}" caption)
-        string(APPEND rows "    {\"${out_name}\", ${template_style}, ${caption}, ${out_cx}, ${out_cy}, ${array},\n")
-        string(APPEND rows "     std::size(${array})},\n")
+        string(APPEND rows_${out_program}
+               "    {\"${out_name}\", ${template_style}, ${caption}, ${out_cx}, ${out_cy}, ${array},\n")
+        string(APPEND rows_${out_program} "     std::size(${array})},\n")
     endforeach()
     string(APPEND h "
 struct Template {
@@ -284,22 +315,75 @@ struct Template {
     std::size_t controlCount;
 };
 
+// The setup's templates, and the uninstaller's.
 constexpr Template kTemplates[] = {
-${rows}};
+${rows_setup}};
+
+constexpr Template kUninstallerTemplates[] = {
+${rows_uninstaller}};
 
 }  // namespace vl::dialog_templates
 ")
     set(${out} "${h}" PARENT_SCOPE)
 endfunction()
 
-# vl_generate_dialog_templates(DESCRIPTION RC HEADER): writes both files (only when their text
-# changes) and reconfigures when the description changes. Needs VL_PRODUCT_NAME.
-function(vl_generate_dialog_templates description rc_file header_file)
+# The controls' identifiers, a constant for each control that has a name, in template order.
+function(vl_dialogs_controls out)
+    set(h "// Made by the build from ${vl_dialogs_source} (cmake/DialogTemplates.cmake):\n")
+    string(APPEND h "// the identifiers of the controls that the programs address.\n#pragma once\n\nnamespace vl {\n")
+    vl_dialogs_query(count LENGTH templates)
+    math(EXPR last "${count} - 1")
+    foreach(t RANGE ${last})
+        vl_dialogs_template(${t})
+        set(constants "")
+        math(EXPR last_control "${out_controls} - 1")
+        foreach(c RANGE ${last_control})
+            vl_dialogs_query(name OPTIONAL templates ${t} controls ${c} name)
+            if(name STREQUAL "")
+                continue()
+            elseif(NOT name MATCHES "^[a-z][A-Za-z0-9]*$")
+                message(FATAL_ERROR "${vl_dialogs_source}: control name '${name}' of ${out_name} is not in lower camel case")
+            endif()
+            vl_dialogs_query(id GET templates ${t} controls ${c} id)
+            vl_dialogs_constant("${name}" constant)
+            string(APPEND constants "constexpr int ${constant} = ${id};\n")
+        endforeach()
+        if(NOT constants STREQUAL "")
+            string(APPEND h "\n// ${out_name} (${out_program})\n${constants}")
+        endif()
+    endforeach()
+    string(APPEND h "\n}  // namespace vl\n")
+    set(${out} "${h}" PARENT_SCOPE)
+endfunction()
+
+# vl_read_dialog_description(DESCRIPTION): reads it for the functions below, and reconfigures
+# when it changes.
+macro(vl_read_dialog_description description)
     set(vl_dialogs_source "${description}")
     file(READ "${description}" vl_dialogs_json)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${description}")
-    vl_dialogs_rc(rc)
+endmacro()
+
+# vl_generate_dialog_templates(DESCRIPTION RC HEADER): writes the setup's script and the header
+# of both programs' templates (only when their text changes). Needs VL_PRODUCT_NAME.
+function(vl_generate_dialog_templates description rc_file header_file)
+    vl_read_dialog_description("${description}")
+    vl_dialogs_rc(rc setup)
     vl_dialogs_header(header)
     vl_write_if_changed("${rc_file}" "${rc}")
+    vl_write_if_changed("${header_file}" "${header}")
+endfunction()
+
+# vl_generate_uninstaller_dialogs(DESCRIPTION RC): the uninstaller's script.
+function(vl_generate_uninstaller_dialogs description rc_file)
+    vl_read_dialog_description("${description}")
+    vl_dialogs_rc(rc uninstaller)
+    vl_write_if_changed("${rc_file}" "${rc}")
+endfunction()
+
+# vl_generate_dialog_controls(DESCRIPTION HEADER): the controls' identifiers, in every build.
+function(vl_generate_dialog_controls description header_file)
+    vl_read_dialog_description("${description}")
+    vl_dialogs_controls(header)
     vl_write_if_changed("${header_file}" "${header}")
 endfunction()

@@ -30,6 +30,8 @@ void ReplacePipePackage(PackageId from, PackageId to) {
 
 }  // namespace
 
+const char kCorruptSetupText[] = "The setup file is corrupt";
+
 ComponentCatalogue& TheCatalogue() {
     return catalogue;
 }

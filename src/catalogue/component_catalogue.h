@@ -43,6 +43,8 @@ void UseNtPipePackage();
 // Loads, checks and measures every package of every component; 1 when all were intact, 0 at
 // the first that was not.
 int VerifyAllPackages();
+// What the setup says of a package that does not load or does not check.
+extern const char kCorruptSetupText[];
 
 // The sizes of the chosen components summed (component 6 counts when any other is chosen); the
 // longest name is left 0.

@@ -14,15 +14,16 @@ int ShowPage(const char* templateName, os::DialogProc proc) {
     return code <= 0 ? kPageNotShown : static_cast<int>(code);
 }
 
-int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags) {
-    os::Windows& windows = os::windows();
-    const int answer = windows.messageBox(owner, text, State().caption, flags);
-    if (answer != 0 || owner == nullptr) return answer;
-    return windows.messageBox(nullptr, text, State().caption, flags | os::kMbTaskModal);
-}
-
 void Tell(os::WindowHandle owner, const char* text) {
     TheReporter().tell(owner, text);
+}
+
+void TellEvenWithoutOwner(os::WindowHandle owner, const char* text) {
+    TheReporter().tellEvenWithoutOwner(owner, text);
+}
+
+bool Confirm(os::WindowHandle owner, const char* text) {
+    return TheReporter().confirm(owner, text);
 }
 
 void CentreOnScreen(os::WindowHandle window) {
@@ -42,11 +43,9 @@ void EndPage(os::WindowHandle window, int code) {
 }
 
 bool ConfirmLeave(os::WindowHandle window) {
-    return os::windows().messageBox(window,
-                                    "The " VL_PRODUCT_NAME
-                                    " setup is not complete.\n"
-                                    "Are you sure you want to leave?",
-                                    State().caption, os::kMbYesNo) == os::kIdYes;
+    return Confirm(window, "The " VL_PRODUCT_NAME
+                           " setup is not complete.\n"
+                           "Are you sure you want to leave?");
 }
 
 bool HandleButtonFaceColour(std::uint32_t message, std::uintptr_t wParam, std::intptr_t& result) {

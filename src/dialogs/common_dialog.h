@@ -20,14 +20,14 @@ constexpr int kPageNotShown = -1;
 // kPageNotShown.
 int ShowPage(const char* templateName, os::DialogProc proc);
 
-// A message box with the setup caption over the owner; when it cannot be shown there (the owner
-// is gone), the same box without an owner, modal to the whole program, so that the user still
-// reads it and answers. The answer, or 0 when neither could be shown.
-int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags);
-
 // A message with the setup caption and OK over the owner (null: over no window), for what the
-// user only needs to read.
+// user only needs to read; through the reporter in use, as the two below.
 void Tell(os::WindowHandle owner, const char* text);
+// The same, for a message that must not be lost with its owner: when the owner is gone, it
+// shows over no window, modal to the whole program, so that the user still reads it.
+void TellEvenWithoutOwner(os::WindowHandle owner, const char* text);
+// A question with Yes and No over the owner; true for Yes only (unattended: No).
+bool Confirm(os::WindowHandle owner, const char* text);
 
 std::intptr_t CommonPageProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "runtime/internal_error.h"
@@ -101,12 +102,34 @@ void LogReporter::write(const char* prefix, const char* text) {
     log_->flush();
 }
 
+void LogReporter::runBegins() {
+    char text[sizeof State().caption + 16];
+    std::snprintf(text, sizeof text, "%s, unattended", State().caption);
+    step(text);
+}
+
+void LogReporter::runEnds(int exitCode) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Exit code %d", exitCode);
+    step(text);
+}
+
 void LogReporter::step(const char* text) {
     write("", text);
 }
 
 void LogReporter::tell(os::WindowHandle /*owner*/, const char* text) {
     write("Message: ", text);
+}
+
+void LogReporter::tellEvenWithoutOwner(os::WindowHandle owner, const char* text) {
+    tell(owner, text);
+}
+
+bool LogReporter::confirm(os::WindowHandle /*owner*/, const char* text) {
+    write("Question: ", text);
+    write("Answer: ", "No");
+    return false;
 }
 
 int LogReporter::ask(const PageQuestion& question) {

@@ -37,8 +37,14 @@ class LogReporter final : public Reporter {
 
     bool writing() const { return log_ != nullptr; }
 
+    // The first step of an unattended run, the program's caption, and its last, the exit code.
+    void runBegins();
+    void runEnds(int exitCode);
+
     void step(const char* text) override;
     void tell(os::WindowHandle owner, const char* text) override;
+    void tellEvenWithoutOwner(os::WindowHandle owner, const char* text) override;
+    bool confirm(os::WindowHandle owner, const char* text) override;
     int ask(const PageQuestion& question) override;
     os::WindowHandle openProgress(const char* templateName, os::WindowHandle owner,
                                   os::DialogProc proc) override;

@@ -7,12 +7,28 @@
 namespace vl {
 namespace {
 
+// A box with the setup caption over the owner, or over no window when the owner is gone.
+int ShowMessage(os::WindowHandle owner, const char* text, std::uint32_t flags) {
+    os::Windows& windows = os::windows();
+    const int answer = windows.messageBox(owner, text, State().caption, flags);
+    if (answer != 0 || owner == nullptr) return answer;
+    return windows.messageBox(nullptr, text, State().caption, flags | os::kMbTaskModal);
+}
+
 // The user in front of the screen: every message a box with the caption, every question its page.
 class DialogReporter final : public Reporter {
   public:
     void step(const char* /*text*/) override {}
     void tell(os::WindowHandle owner, const char* text) override {
         os::windows().messageBox(owner, text, State().caption, os::kMbOk);
+    }
+    void tellEvenWithoutOwner(os::WindowHandle owner, const char* text) override {
+        ShowMessage(owner, text, os::kMbOk);
+    }
+    bool confirm(os::WindowHandle owner, const char* text) override {
+        const std::uint32_t modality = owner == nullptr ? os::kMbTaskModal : 0;
+        return os::windows().messageBox(owner, text, State().caption, os::kMbYesNo | modality) ==
+               os::kIdYes;
     }
     int ask(const PageQuestion& question) override {
         return ShowPage(question.templateName, question.proc);

@@ -27,6 +27,12 @@ class Reporter {
     virtual void step(const char* text) = 0;
     // A message the user reads and confirms, over the owner.
     virtual void tell(os::WindowHandle owner, const char* text) = 0;
+    // The same, never lost with its owner: when the owner is gone, the message shows over no
+    // window, modal to the whole program.
+    virtual void tellEvenWithoutOwner(os::WindowHandle owner, const char* text) = 0;
+    // A question answered Yes or No over the owner (without one, modal to the whole program):
+    // true for Yes only. An unattended run takes No, since nobody has said to go on.
+    virtual bool confirm(os::WindowHandle owner, const char* text) = 0;
     // The page's end code, or the unattended answer.
     virtual int ask(const PageQuestion& question) = 0;
     // A modeless progress dialog over the owner, or null when none is shown.

@@ -35,18 +35,15 @@ constexpr char kAnotherRunText[] =
 void LogAnotherRun(const char* logPath) {
     LogReporter log(logPath, LogReporter::Replacing::kNothing);
     UseReporter(&log);
-    char text[sizeof State().caption + 16];
-    std::snprintf(text, sizeof text, "%s, unattended", State().caption);
-    log.step(text);
+    log.runBegins();
     Tell(nullptr, kAnotherRunText);
-    std::snprintf(text, sizeof text, "Exit code %d", kExitAnotherRun);
-    log.step(text);
+    log.runEnds(kExitAnotherRun);
     UseReporter(nullptr);
 }
 
 }  // namespace
 
-bool TakeTheRunLock(const SetupArguments& arguments) {
+bool TakeTheRunLock(const UnattendedSwitches& arguments) {
     if (!AnotherRunHoldsTheLock()) return true;
     if (arguments.unattended)
         LogAnotherRun(arguments.hasLog ? arguments.log : nullptr);
@@ -55,7 +52,7 @@ bool TakeTheRunLock(const SetupArguments& arguments) {
     return false;
 }
 
-int AdmitTheRun(const SetupArguments& arguments, int badCommandLine) {
+int AdmitTheRun(const UnattendedSwitches& arguments, int badCommandLine) {
     if (arguments.unattended && arguments.hasLog && !IsLogTargetAcceptable(arguments.log))
         return badCommandLine;
     return TakeTheRunLock(arguments) ? kRunAdmitted : kExitAnotherRun;

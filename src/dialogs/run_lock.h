@@ -4,7 +4,7 @@
 // second program started meanwhile changes nothing and says why.
 #pragma once
 
-#include "runtime/setup_arguments.h"
+#include "dialogs/unattended_switches.h"
 
 namespace vl {
 
@@ -16,15 +16,15 @@ constexpr int kExitAnotherRun = 1618;
 // product holds it, the answer is false and this program says so, with the setup caption: in a
 // message box, or under /S only in the /LOG= file, and there only when it is a new file (a log
 // of ours at that name may be the other program's own).
-bool TakeTheRunLock(const SetupArguments& arguments);
+bool TakeTheRunLock(const UnattendedSwitches& arguments);
 
 // AdmitTheRun's answer when the program goes on.
 constexpr int kRunAdmitted = -1;
 
-// The start of the uninstaller, which reads the setup's switches but only heeds them under /S:
-// there a /LOG= that the log may not take (log_reporter.h) ends the program with
-// badCommandLine, nothing written or shown; then the lock, kExitAnotherRun when another program
-// holds it. kRunAdmitted when the program goes on.
-int AdmitTheRun(const SetupArguments& arguments, int badCommandLine);
+// The start of the uninstaller, whose switches mean something only under /S: there a /LOG= that the
+// log may not take (log_reporter.h) ends the program with badCommandLine, nothing written or shown;
+// then the lock, kExitAnotherRun when another program holds it. kRunAdmitted when the program goes
+// on.
+int AdmitTheRun(const UnattendedSwitches& arguments, int badCommandLine);
 
 }  // namespace vl

@@ -133,14 +133,11 @@ int ExtractPackage(PackageId id, void** buffer) {
     return result;
 }
 
-char* ExtractToMemory(PackageId id, os::WindowHandle owner) {
+char* ExtractToMemory(PackageId id, int& result) {
     void* buffer = nullptr;
-    const int result = ExtractPackage(id, &buffer);
+    result = ExtractPackage(id, &buffer);
     if (result != kExtractDone) {
         FreeBlock(buffer);
-        os::windows().messageBox(
-            owner, result == kExtractWriteFailed ? "Fatal: no memory" : "The setup file is corrupt",
-            State().caption, os::kMbOk);
         return nullptr;
     }
     if (buffer == nullptr) InternalError(kSourceFile, 482);

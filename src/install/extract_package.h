@@ -17,8 +17,10 @@ constexpr int kExtractPathTooLong = 3;
 // followed by one zero byte) that the caller gives back with FreeBlock.
 int ExtractPackage(PackageId id, void** buffer);
 
-// The package's contents followed by a zero byte, or null after a message owned by the window.
-char* ExtractToMemory(PackageId id, os::WindowHandle owner);
+// The package's contents followed by a zero byte; null when the extraction fails, which result
+// then names (kExtractCorrupt, or kExtractWriteFailed: no memory for the contents). Nothing is
+// shown: the caller says why.
+char* ExtractToMemory(PackageId id, int& result);
 
 // Gives an existing file its creation and last-write time; 1 on success.
 int SetFileTimes(const char* path, os::FileTime time);

@@ -20,11 +20,9 @@ int OfferRestart() {
     // gone), a question without an owner asks instead. The words fit the setup and the
     // uninstaller alike, which share this offer. Only the user's Yes restarts: a question that
     // cannot be shown at all is no consent.
-    return ShowMessage(
-               nullptr,
-               "The computer needs to restart in order to complete the changes to " VL_PRODUCT_NAME
-               ".\n\nRestart now?",
-               os::kMbYesNo | os::kMbTaskModal) == os::kIdYes
+    return Confirm(nullptr,
+                   "The computer needs to restart in order to complete the changes "
+                   "to " VL_PRODUCT_NAME ".\n\nRestart now?")
                ? 1
                : 0;
 }
@@ -35,10 +33,9 @@ bool RestartSystem() {
     if (IsWindowsNT()) machine.enableShutdownPrivilege();
     if (machine.restartSystem()) return true;
     // By now the background window is gone, so the message has no owner.
-    os::windows().messageBox(nullptr,
-                             "Failed to automatically reboot the system.\n"
-                             "Please use Start->ShutDown to reboot manually",
-                             State().caption, os::kMbOk);
+    Tell(nullptr,
+         "Failed to automatically reboot the system.\n"
+         "Please use Start->ShutDown to reboot manually");
     return false;
 }
 

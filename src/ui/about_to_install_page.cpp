@@ -16,7 +16,7 @@ std::intptr_t AboutToInstallPageProc(os::WindowHandle page, std::uint32_t messag
 
     os::Windows& windows = os::windows();
     for (int k = 0; k < kOptionalComponentCount; ++k)
-        windows.setItemText(page, kFirstComponentControl + k,
+        windows.setItemText(page, kFirstComponentRow + k,
                             SelectedFlag(k) != 0 ? "Install" : "Don't install");
     // Room for the caption and a folder of the full 259 characters.
     char text[360];

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "resources/dialog_controls.h"
 
 namespace vl {
-
-constexpr int kInstallToText = 200;
 
 std::intptr_t AboutToInstallPageProc(os::WindowHandle window, std::uint32_t message,
                                      std::uintptr_t wParam, std::intptr_t lParam);

@@ -168,10 +168,8 @@ void CreateBackgroundWindow() {
     windowClass.lpszClassName = kClassName;
     RegisterClassA(&windowClass);
 
-    char title[260];
-    std::snprintf(title, sizeof title, "%s %s Install", product::kName, State().versionText);
-    HWND window = CreateWindowExA(0, kClassName, title, WS_POPUP | WS_MAXIMIZE, 0, 0, width, height,
-                                  nullptr, nullptr, Instance(), nullptr);
+    HWND window = CreateWindowExA(0, kClassName, State().caption, WS_POPUP | WS_MAXIMIZE, 0, 0,
+                                  width, height, nullptr, nullptr, Instance(), nullptr);
     State().backgroundWindow = window;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);

@@ -14,13 +14,13 @@ namespace {
 constexpr char kWarning[] = VL_CUSTOMIZE_WARNING;
 
 bool IsComponentBox(int id) {
-    return id >= kFirstComponentControl && id < kFirstComponentControl + kOptionalComponentCount;
+    return id >= kFirstComponentBox && id < kFirstComponentBox + kOptionalComponentCount;
 }
 
 // The flag of the box as the box shows it: 1 checked, 0 not.
 void StoreBox(os::WindowHandle page, int component) {
-    SelectedFlag(component) = static_cast<std::int32_t>(
-        os::windows().buttonState(page, kFirstComponentControl + component));
+    SelectedFlag(component) =
+        static_cast<std::int32_t>(os::windows().buttonState(page, kFirstComponentBox + component));
 }
 
 }  // namespace
@@ -37,14 +37,14 @@ std::intptr_t CustomizePageProc(os::WindowHandle page, std::uint32_t message, st
     if (message == os::kWmInitDialog) {
         windows.setItemText(page, kCustomizeWarningText, kWarning);
         for (int k = 0; k < kOptionalComponentCount; ++k)
-            windows.checkButton(page, kFirstComponentControl + k,
+            windows.checkButton(page, kFirstComponentBox + k,
                                 SelectedFlag(k) != 0 ? os::kBstChecked : os::kBstUnchecked);
         RefreshCustomizeTotals(page);
         CommonPageProc(page, message, wParam, lParam);
         // Without the rights for the driver, the rights check has cleared its flag too, so the
         // box shows it unchecked as well as disabled.
         if (State().pipeAllowed == 0)
-            windows.enableWindow(windows.item(page, kFirstComponentControl + kPipeDriverComponent),
+            windows.enableWindow(windows.item(page, kFirstComponentBox + kPipeDriverComponent),
                                  false);
         windows.setFocus(windows.item(page, kPageNext));
         return 0;  // the focus has been set
@@ -53,7 +53,7 @@ std::intptr_t CustomizePageProc(os::WindowHandle page, std::uint32_t message, st
 
     const int id = CommandId(wParam);
     if (IsComponentBox(id) && CommandNotification(wParam) == os::kBnClicked) {
-        StoreBox(page, id - kFirstComponentControl);
+        StoreBox(page, id - kFirstComponentBox);
         RefreshCustomizeTotals(page);
         return 1;
     }

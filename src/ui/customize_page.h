@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "resources/dialog_controls.h"
 
 namespace vl {
-
-constexpr int kCustomizeTotalText = 200;
-constexpr int kCustomizeWarningText = 300;
 
 std::intptr_t CustomizePageProc(os::WindowHandle window, std::uint32_t message,
                                 std::uintptr_t wParam, std::intptr_t lParam);

@@ -72,15 +72,33 @@ bool TargetDriveUnavailable(os::WindowHandle page) {
     return values.unavailableDrive == drive;
 }
 
+// The user may go on to a drive with too little room; Yes is their say.
+bool ConfirmTooLittleRoom(os::WindowHandle page) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s\nProceed anyway?", kTargetDriveFullText);
+    return Confirm(page, text);
+}
+
 }  // namespace
 
 const char kInvalidFolderText[] =
     "The specified path is invalid.\n"
     "Please specify the path to the folder on one\n"
     "of the disk drives such as C:, D:, etc.";
-const char kUnavailableDriveText[] =
-    "The drive %c: is not available.\n"
-    "Please choose another folder.";
+const char kTargetDriveFullText[] = "The target drive does not have enough free space.";
+
+void TellUnavailableDrive(os::WindowHandle owner) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "The drive %c: is not available.\n"
+                  "Please choose another folder.",
+                  UpperAscii(State().targetFolder[0]));
+    Tell(owner, text);
+}
+
+bool SelectionFits(int freeBytes) {
+    return freeBytes >= State().selectedDiskBytes;
+}
 
 bool IsTargetFolderAcceptable() {
     return IsTargetFolderDrivePath() && !HasComponentEndingInDotOrSpace(State().targetFolder);
@@ -100,6 +118,12 @@ bool MeasureDrive(const char* root, double& bytes) {
     bytes = static_cast<double>(space.sectorsPerCluster) *
             static_cast<double>(space.bytesPerSector) * static_cast<double>(space.freeClusters);
     return available;
+}
+
+bool MeasureTargetDrive(double& bytes) {
+    const char* folder = State().targetFolder;
+    const char root[4] = {folder[0], folder[1], folder[2], '\0'};
+    return MeasureDrive(root, bytes);
 }
 
 DirectoryPageValues& DirectoryPage() {
@@ -137,9 +161,8 @@ void RefreshFreeSpace(os::WindowHandle page) {
         windows.setItemText(page, kAvailableLabel, "");
         windows.setItemText(page, kAvailableText, "");
     } else {
-        const char root[4] = {folder[0], folder[1], folder[2], '\0'};
         double bytes = 0;
-        values.unavailableDrive = MeasureDrive(root, bytes) ? -1 : drive;
+        values.unavailableDrive = MeasureTargetDrive(bytes) ? -1 : drive;
         char text[32];
         std::snprintf(text, sizeof text, "Available on %c:", 'A' + drive);
         windows.setItemText(page, kAvailableLabel, text);
@@ -217,17 +240,10 @@ std::intptr_t DirectoryPageProc(os::WindowHandle page, std::uint32_t message, st
                 return 1;
             }
             if (TargetDriveUnavailable(page)) {
-                char text[96];
-                std::snprintf(text, sizeof text, kUnavailableDriveText,
-                              UpperAscii(state.targetFolder[0]));
-                Tell(page, text);
+                TellUnavailableDrive(page);
                 return 1;
             }
-            if (DirectoryPage().targetFreeBytes >= state.selectedDiskBytes ||
-                windows.messageBox(page,
-                                   "The target drive does not have enough free space.\n"
-                                   "Proceed anyway?",
-                                   state.caption, os::kMbYesNo) == os::kIdYes)
+            if (SelectionFits(DirectoryPage().targetFreeBytes) || ConfirmTooLittleRoom(page))
                 EndPage(page, kPageNext);
             return 1;
         default:

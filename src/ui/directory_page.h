@@ -6,15 +6,9 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "resources/dialog_controls.h"
 
 namespace vl {
-
-// Controls of the DIRECTORY template.
-constexpr int kFolderEdit = 100;
-constexpr int kBrowseButton = 1001;
-constexpr int kAvailableLabel = 200;
-constexpr int kAvailableText = 201;
-constexpr int kRequiredText = 203;
 
 // Free space is never held above this (0x70000000), so that it stays a positive 32-bit count.
 constexpr int kFreeBytesCap = 1879048192;
@@ -35,9 +29,15 @@ DirectoryPageValues& DirectoryPage();
 int TargetFolderLimit();
 
 // What Next says of a folder that is not on a drive letter, or names a folder the system would
-// spell otherwise (kUnavailableDriveText takes the drive letter).
+// spell otherwise.
 extern const char kInvalidFolderText[];
-extern const char kUnavailableDriveText[];
+// Says over the owner that the target folder's drive is missing or not ready.
+void TellUnavailableDrive(os::WindowHandle owner);
+// The first line of what is said of a target drive with too little room for the selection.
+extern const char kTargetDriveFullText[];
+
+// The selection's clusters fit into the free bytes, as Next asks of the target drive.
+bool SelectionFits(int freeBytes);
 
 // The target folder names a folder on a drive letter, in one spelling only: what Next asks of
 // it before anything else.
@@ -46,6 +46,8 @@ bool IsTargetFolderAcceptable();
 // The free bytes on the drive of the root ("C:\"); false when the drive is missing or not
 // ready (bytes is then 0). A drive that refuses its figures is there, with 0 bytes free.
 bool MeasureDrive(const char* root, double& bytes);
+// The same for the drive of the target folder, which must be a drive path.
+bool MeasureTargetDrive(double& bytes);
 
 // The free-space text for a number of bytes: "%d G" above 1000 G, "%d M" above 10 G, else
 // "%d K", the number truncated; into a buffer of at least 16 bytes.

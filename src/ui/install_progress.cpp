@@ -4,12 +4,11 @@
 
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
+#include "resources/dialog_controls.h"
 #include "runtime/mul_div.h"
 
 namespace vl {
 namespace {
-
-constexpr int kProgressBar = 102;
 
 #ifdef VL_TEST_MS_PER_PERCENT
 // Only in a copy of the setup built for the end-to-end tests, never in the shipped one: each

@@ -60,10 +60,8 @@ std::intptr_t InstallingProc(os::WindowHandle dialog, std::uint32_t message, std
         case os::kWmCommand:
             if (CommandId(wParam) != kPageLeave) return 0;
             // The run notices the request at its next progress call; the dialog stays up.
-            if (windows.messageBox(dialog,
-                                   "The " VL_PRODUCT_NAME " setup is not complete.\n"
-                                   "Are you sure you want to cancel the setup process?",
-                                   state.caption, os::kMbYesNo) == os::kIdYes)
+            if (Confirm(dialog, "The " VL_PRODUCT_NAME " setup is not complete.\n"
+                                "Are you sure you want to cancel the setup process?"))
                 state.cancelRequested = 1;
             return 1;
         default:

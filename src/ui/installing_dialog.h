@@ -5,13 +5,9 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "resources/dialog_controls.h"
 
 namespace vl {
-
-// Controls of the INSTALLING template.
-constexpr int kCopyingText = 100;  // "Copying %s"
-constexpr int kTargetText = 101;   // "to %s"
-constexpr int kProgressBar = 102;  // 0 to 100
 
 // Results of the Installing phase.
 constexpr int kPhaseCompleted = 0;

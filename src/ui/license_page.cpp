@@ -14,11 +14,14 @@ std::intptr_t LicensePageProc(os::WindowHandle page, std::uint32_t message, std:
                               std::intptr_t lParam) {
     if (message != os::kWmInitDialog) return CommonPageProc(page, message, wParam, lParam);
 
-    // The page is still hidden here; without its text it ends before anyone sees it. The
-    // extraction has already said why, over the background window.
+    // The page is still hidden here; without its text it ends before anyone sees it, once the
+    // user has read why over the background window.
     ShowExtractionsInInstallingDialog();
-    char* text = ExtractToMemory(kLicencePackage, State().backgroundWindow);
+    int result = kExtractDone;
+    char* text = ExtractToMemory(kLicencePackage, result);
     if (text == nullptr) {
+        Tell(State().backgroundWindow,
+             result == kExtractWriteFailed ? "Fatal: no memory" : kCorruptSetupText);
         EndPage(page, kPageLeave);
         return 1;
     }

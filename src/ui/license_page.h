@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "platform/windows.h"
+#include "resources/dialog_controls.h"
 
 namespace vl {
-
-constexpr int kLicenceText = 100;  // the read-only multi-line edit control
 
 std::intptr_t LicensePageProc(os::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                               std::intptr_t lParam);

@@ -15,7 +15,4 @@ constexpr char kNoFpuTemplate[] = "NoFPU";
 constexpr char kNeedAdminTemplate[] = "NeedAdmin";
 constexpr char kAskRestartTemplate[] = "AskRestart";
 
-// The check box of component k on the Customize page and its row on the AboutToInstall page.
-constexpr int kFirstComponentControl = 100;
-
 }  // namespace vl

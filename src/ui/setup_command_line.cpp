@@ -4,14 +4,13 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "dialogs/common_dialog.h"
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
+#include "runtime/switch_words.h"
 #include "ui/setup_exit_codes.h"
 
 namespace vl {
-
-static_assert(sizeof SetupArguments{}.components / sizeof(std::int32_t) == kOptionalComponentCount,
-              "one flag for each component with a check box");
 
 // Short lines: a message box wraps long ones where it pleases.
 const char* SetupUsage() {
@@ -59,7 +58,7 @@ int TakeCommandLine(SetupArguments& out) {
     // shown refuses the line, so that a deployment neither waits for a box nor takes 0 for an
     // installation.
     if (out.unattended) return kExitBadCommandLine;
-    os::windows().messageBox(nullptr, SetupUsage(), State().caption, os::kMbOk);
+    Tell(nullptr, SetupUsage());
     return good ? kExitInstalled : kExitBadCommandLine;
 }
 

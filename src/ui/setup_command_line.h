@@ -2,7 +2,7 @@
 // for /?, a line it cannot read refused, and the choices it names put in place.
 #pragma once
 
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 
 namespace vl {
 

@@ -66,12 +66,11 @@ int ExitCodeOf(int outcome) {
 int ShowClosingMessages(int outcome, bool offerRestart) {
     SetupState& state = State();
     const bool completed = outcome == kWizardCompleted;
-    ShowMessage(state.backgroundWindow,
-                completed ? "Don't forget to visit " VL_PRODUCT_NAME
-                            " home page\n"
-                            "for lots of patches and additional info."
-                          : "Installation was not complete",
-                os::kMbOk);
+    TellEvenWithoutOwner(state.backgroundWindow, completed
+                                                     ? "Don't forget to visit " VL_PRODUCT_NAME
+                                                       " home page\n"
+                                                       "for lots of patches and additional info."
+                                                     : "Installation was not complete");
     int code = ExitCodeOf(outcome);
     if (state.rebootNeeded) {
         // Declined, the restart is not made at the end either.
@@ -80,7 +79,7 @@ int ShowClosingMessages(int outcome, bool offerRestart) {
         else if (code == kExitRestartNeeded)
             code = kExitRestartInitiated;
     } else if (completed) {
-        ShowMessage(state.backgroundWindow, "Installation successfully complete", os::kMbOk);
+        TellEvenWithoutOwner(state.backgroundWindow, "Installation successfully complete");
     }
     return code;
 }
@@ -114,6 +113,21 @@ void ChooseDefaults() {
     TakeStoredFolder();
 }
 
+bool VerifyAndChoose(const SetupArguments& arguments) {
+    // Before the verification, so that the NT family's driver package is the one measured.
+    if (IsWindowsNT()) UseNtPipePackage();
+    if (!VerifyAllPackages()) return false;
+    ChooseDefaults();
+    PresetChoices(arguments);
+    return true;
+}
+
+bool InitializeCom() {
+    if (os::shell().comInitialize() >= 0) return true;
+    TellEvenWithoutOwner(State().backgroundWindow, "Failed to initialize COM library");
+    return false;
+}
+
 int RunSetup(const SetupArguments& arguments) {
     SetupState& state = State();
     os::Windows& windows = os::windows();
@@ -127,15 +141,11 @@ int RunSetup(const SetupArguments& arguments) {
     PumpSplashMessages();
     const std::uint32_t start = clock.tickCount();
 
-    // Before the verification, so that the NT family's driver package is the one measured.
-    if (IsWindowsNT()) UseNtPipePackage();
-    if (!VerifyAllPackages()) {
+    if (!VerifyAndChoose(arguments)) {
         // The splash stays until its owner, the background window, goes at the very end.
-        ShowMessage(splash, "The setup file is corrupt", os::kMbOk);
+        TellEvenWithoutOwner(splash, kCorruptSetupText);
         return kExitCorruptSetup;
     }
-    ChooseDefaults();
-    PresetChoices(arguments);
     PumpSplashMessages();
 
     // Unsigned arithmetic: a wrap of the tick counter in between does no harm.
@@ -162,14 +172,10 @@ void RecordProgramFacts(os::ModuleHandle instance) {
 
 int RunSetupUnderCom(const SetupArguments& arguments) {
     os::windows().initCommonControls();
-    os::Shell& shell = os::shell();
-    // The shortcuts of the installation run need COM; without it nothing is attempted.
-    if (shell.comInitialize() < 0) {
-        ShowMessage(State().backgroundWindow, "Failed to initialize COM library", os::kMbOk);
-        return kExitFailed;
-    }
+    // Without COM nothing is attempted.
+    if (!InitializeCom()) return kExitFailed;
     const int code = RunSetup(arguments);
-    shell.comUninitialize();
+    os::shell().comUninitialize();
     return code;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/windows.h"
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 
 namespace vl {
 
@@ -23,6 +23,15 @@ int RunSetup(const SetupArguments& arguments = SetupArguments{});
 // Every component chosen, and the default folder: the Windows drive's, or an earlier
 // installation's.
 void ChooseDefaults();
+
+// The start-up of every run of the setup, the wizard's and the unattended one: on the NT family
+// the driver's package for it, every package verified, then the defaults with the choices the
+// arguments name over them. False, the choices not made, when the setup file is corrupt.
+bool VerifyAndChoose(const SetupArguments& arguments);
+
+// COM, which the installation run's shortcuts need; false when the system refuses it, after
+// the reporter in use has said so (a message never lost with the background window).
+bool InitializeCom();
 
 // Drains the thread's queue, offering each message to the splash first.
 void PumpSplashMessages();

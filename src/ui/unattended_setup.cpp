@@ -8,9 +8,7 @@
 #include "dialogs/common_dialog.h"
 #include "dialogs/log_reporter.h"
 #include "platform/platform.h"
-#include "runtime/ascii_case.h"
 #include "runtime/path_characters.h"
-#include "runtime/windows_version.h"
 #include "system/installation_run.h"
 #include "system/preinstall_checks.h"
 #include "ui/directory_page.h"
@@ -48,18 +46,14 @@ bool PageTakesTheFolder() {
 bool PrepareTheRun(const SetupArguments& arguments, bool& intact) {
     // A reporter without a log, so that even an internal error on the way is never shown.
     const LogReporter nowhere(nullptr);
-    // Before the verification, so that the NT family's driver package is the one measured.
-    if (IsWindowsNT()) UseNtPipePackage();
-    intact = VerifyAllPackages() != 0;
-    ChooseDefaults();
-    PresetChoices(arguments);
+    intact = VerifyAndChoose(arguments);
     return !intact || !arguments.hasFolder || PageTakesTheFolder();
 }
 
 int ReportTheSetupFile(bool intact) {
     ReportStep("Verifying the setup file");
     if (intact) return kGoOn;
-    Tell(nullptr, "The setup file is corrupt");
+    Tell(nullptr, kCorruptSetupText);
     return kExitCorruptSetup;
 }
 
@@ -88,19 +82,14 @@ int CheckTargetDrive() {
         return kExitFailed;
     }
     ComputeSelectionTotals();
-    const char* folder = State().targetFolder;
-    const char root[4] = {folder[0], folder[1], folder[2], '\0'};
     double bytes = 0;
-    char text[200];
-    if (!MeasureDrive(root, bytes)) {
-        std::snprintf(text, sizeof text, kUnavailableDriveText, UpperAscii(folder[0]));
-        Tell(nullptr, text);
+    if (!MeasureTargetDrive(bytes)) {
+        TellUnavailableDrive(nullptr);
         return kExitFailed;
     }
-    if (CappedFreeBytes(bytes) < State().selectedDiskBytes) {
-        std::snprintf(text, sizeof text,
-                      "The target drive does not have enough free space.\n"
-                      "At least %d K is required.",
+    if (!SelectionFits(CappedFreeBytes(bytes))) {
+        char text[200];
+        std::snprintf(text, sizeof text, "%s\nAt least %d K is required.", kTargetDriveFullText,
                       static_cast<int>(Kilobytes(State().selectedDiskBytes)));
         Tell(nullptr, text);
         return kExitFailed;
@@ -146,21 +135,14 @@ int RunUnattendedSetup(const SetupArguments& arguments) {
     if (!PrepareTheRun(arguments, intact)) return kExitBadCommandLine;
     LogReporter log(arguments.hasLog ? arguments.log : nullptr);
     UseReporter(&log);
-    char text[sizeof State().caption + 16];
-    std::snprintf(text, sizeof text, "%s, unattended", State().caption);
-    log.step(text);
+    log.runBegins();
 
     int code = kExitFailed;
-    os::Shell& shell = os::shell();
-    // The shortcuts of the installation run need COM, as in the wizard.
-    if (shell.comInitialize() < 0) {
-        log.tell(nullptr, "Failed to initialize COM library");
-    } else {
+    if (InitializeCom()) {
         code = RunSteps(intact);
-        shell.comUninitialize();
+        os::shell().comUninitialize();
     }
-    std::snprintf(text, sizeof text, "Exit code %d", code);
-    log.step(text);
+    log.runEnds(code);
     UseReporter(nullptr);
     return code;
 }

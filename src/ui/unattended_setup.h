@@ -3,7 +3,7 @@
 // step and message in the log, and the non-interactive answer wherever the wizard would ask.
 #pragma once
 
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 
 namespace vl {
 

@@ -10,7 +10,6 @@
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "product/product.h"
-#include "runtime/setup_arguments.h"
 #include "runtime/windows_version.h"
 #include "system/cut_off_run.h"
 #include "system/restart.h"
@@ -27,6 +26,7 @@
 #include "uninstall/uninstall_report.h"
 #include "uninstall/uninstall_result.h"
 #include "uninstall/uninstall_templates.h"
+#include "uninstall/uninstaller_switches.h"
 
 namespace vl {
 namespace {
@@ -110,22 +110,18 @@ void PrepareUninstallerState() {
 int UninstallerMain(const char* arguments) {
     FinishRequest request;
     if (ParseFinishRequest(arguments, request)) return RunFinisher(request);
-    // The setup's switches, of which /S and /LOG= mean something here; a line without /S
-    // leaves the uninstaller as it always was, asking and telling. With /S nothing may wait for
-    // an answer: a switch that cannot be read removes nothing and ends the run. /? asks for a
-    // usage that /S cannot show, never for a removal.
-    SetupArguments switches;
-    const bool readable = ParseSetupArguments(arguments, switches) && !switches.usage;
+    // A line without /S leaves the uninstaller as it always was, asking and telling. With /S
+    // nothing may wait for an answer: a switch that cannot be read (a /? too, which asks for a
+    // usage that /S cannot show) removes nothing and ends the run.
+    UnattendedSwitches switches;
+    const bool readable = ReadUninstallerSwitches(arguments, switches);
     if (!switches.unattended) return RunUninstall();
     LogReporter log(switches.hasLog ? switches.log : nullptr);
     UseReporter(&log);
-    char step[sizeof State().caption + 16];
-    std::snprintf(step, sizeof step, "%s, unattended", State().caption);
-    log.step(step);
+    log.runBegins();
     if (!readable) log.tell(nullptr, "The command line is not valid. Nothing was removed.");
     const int code = readable ? RunUninstall() : kUninstallBadCommandLine;
-    std::snprintf(step, sizeof step, "Exit code %d", code);
-    log.step(step);
+    log.runEnds(code);
     UseReporter(nullptr);
     return code;
 }

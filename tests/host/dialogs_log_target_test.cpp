@@ -1,10 +1,12 @@
 // /LOG= never destroys a file: either program writes a new file or replaces an earlier log of
 // ours, and refuses, as a bad command line that changes nothing, a folder, a path in a missing
 // folder and every other existing file (the uninstall information among them). Each entry is
-// in the file as soon as it is written, so that a killed run leaves its last step.
+// in the file as soon as it is written, so that a killed run leaves its last step, and a
+// question that the wizard would put in a box is answered No there, without a window.
 #include <string>
 #include <tuple>
 
+#include "dialogs/common_dialog.h"
 #include "dialogs/log_reporter.h"
 #include "program_start_support.h"
 
@@ -97,6 +99,20 @@ TEST_F(ProgramStartTest, EachEntryIsInTheFileAsSoonAsItIsWritten) {
     EXPECT_EQ(fake.files.readFile("C:\\cut.log"),
               std::string(kLogHeader) +
                   "\r\nExtracting package 100 of 9\r\nMessage: Failed to write\r\n    C:\\x\r\n");
+}
+
+TEST_F(ProgramStartTest, AQuestionOfABoxIsAnsweredNoInTheLogAndNothingIsShown) {
+    LogReporter log("C:\\q.log");
+    UseReporter(&log);
+    os::fake::FakeWindow& owner = fake.windows.makeWindow("Directory");
+    EXPECT_FALSE(Confirm(owner.handle(), "Short of room.\nProceed anyway?"));
+    TellEvenWithoutOwner(nullptr, "Installation was not complete");
+    UseReporter(nullptr);
+    EXPECT_TRUE(fake.windows.boxes.empty());
+    EXPECT_EQ(fake.files.readFile("C:\\q.log"),
+              std::string(kLogHeader) +
+                  "\r\nQuestion: Short of room.\r\n    Proceed anyway?\r\nAnswer: No\r\n"
+                  "Message: Installation was not complete\r\n");
 }
 
 }  // namespace

@@ -131,6 +131,10 @@ class NoteSteps final : public Reporter {
     void tell(os::WindowHandle owner, const char* text) override {
         os::windows().messageBox(owner, text, State().caption, os::kMbOk);
     }
+    void tellEvenWithoutOwner(os::WindowHandle owner, const char* text) override {
+        tell(owner, text);
+    }
+    bool confirm(os::WindowHandle /*owner*/, const char* /*text*/) override { return false; }
     int ask(const PageQuestion& question) override { return question.unattendedAnswer; }
     os::WindowHandle openProgress(const char*, os::WindowHandle, os::DialogProc) override {
         return nullptr;

@@ -357,8 +357,10 @@ TEST_F(ExtractTest, MemoryModeGivesTheContentsAndOneZeroByte) {
     const std::string licence = Text(4040, 5);
     serve({1002, {}, {{"Velmora License.txt", licence}}});
     const int blocks = fake.process.outstandingBlocks;
-    char* text = ExtractToMemory(1002, State().backgroundWindow);
+    int result = kExtractCorrupt;
+    char* text = ExtractToMemory(1002, result);
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(result, kExtractDone);
     EXPECT_EQ(std::string(text, 4041), licence + '\0');
     const std::vector<std::string> sizes = fake.faults.arguments("allocate");
     EXPECT_EQ(std::count(sizes.begin(), sizes.end(), "4041"), 1);
@@ -376,7 +378,8 @@ TEST_F(ExtractTest, MemoryModeGivesTheContentsAndOneZeroByte) {
     FreeBlock(buffer);
 }
 
-TEST_F(ExtractTest, MemoryModeFailuresAreShownAndLeaveNoBuffer) {
+// What the caller says of each failure: the licence page's test.
+TEST_F(ExtractTest, MemoryModeFailuresAreNamedAndLeaveNoBuffer) {
     std::string mismatch = WriteTestPackage({1002, {}, {{"a", Text(30)}, {"b", Text(30, 2)}}});
     const std::size_t at = FileEntryOffset(mismatch, 1) + 4;  // the last file's checksum
     StoreLe32(mismatch.data() + at, LoadLe32(mismatch.data() + at) + 1);
@@ -384,19 +387,17 @@ TEST_F(ExtractTest, MemoryModeFailuresAreShownAndLeaveNoBuffer) {
     const struct {
         const char* name;
         std::function<void()> arrange;
-        const char* message;
+        int result;
     } cases[] = {
-        {"checksum of the last file", [&] { serveBytes(1002, mismatch); },
-         "The setup file is corrupt"},
-        {"missing", [] {}, "The setup file is corrupt"},
+        {"checksum of the last file", [&] { serveBytes(1002, mismatch); }, kExtractCorrupt},
+        {"missing", [] {}, kExtractCorrupt},
         {"no memory for the text",
          [&] {
              serve({1002, {}, {{"a", Text(30)}}});
              fake.faults.failNth("allocate@470", 1, os::kErrorNotEnoughMemory);
          },
-         "Fatal: no memory"},
+         kExtractWriteFailed},
     };
-    os::fake::FakeWindow& page = fake.windows.makeWindow("LICENSE");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.resources.remove(kPackageResourceType, 1002);
@@ -404,11 +405,10 @@ TEST_F(ExtractTest, MemoryModeFailuresAreShownAndLeaveNoBuffer) {
         c.arrange();
         TheFileTable().resize(0);
         const int blocks = fake.process.outstandingBlocks;
-        EXPECT_EQ(ExtractToMemory(1002, page.handle()), nullptr);
-        ASSERT_EQ(fake.windows.boxes.size(), 1u);
-        EXPECT_EQ(fake.windows.boxes[0].text, c.message);
-        EXPECT_EQ(fake.windows.boxes[0].owner, page.handle());
-        EXPECT_EQ(fake.windows.boxes[0].title, "Velmora 2.21 Install");
+        int result = kExtractDone;
+        EXPECT_EQ(ExtractToMemory(1002, result), nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(fake.windows.boxes.empty());
         EXPECT_EQ(fake.process.outstandingBlocks - (TheFileTable().data != nullptr ? 1 : 0),
                   blocks);
     }
@@ -416,7 +416,10 @@ TEST_F(ExtractTest, MemoryModeFailuresAreShownAndLeaveNoBuffer) {
 
 TEST_F(ExtractTest, MemoryModeOfAPackageWithoutFilesIsAnInternalError) {
     serve({1002, {"Only"}, {}});
-    expectInternalError(482, [] { ExtractToMemory(1002, nullptr); });
+    expectInternalError(482, [] {
+        int result = kExtractDone;
+        ExtractToMemory(1002, result);
+    });
 }
 
 TEST_F(ExtractTest, SetFileTimesSetsBothTimesAndFailsWithAnyOfItsCalls) {

@@ -30,7 +30,7 @@
 #include "dialogs/reporter.h"
 #include "dialogs/run_lock.h"
 #include "install/run_journal_name.h"
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 #include "runtime/windows_version.h"
 #include "support/expected_keys.h"
 #include "system/installation_run.h"

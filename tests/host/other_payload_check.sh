@@ -53,7 +53,7 @@ fi
 objects=()
 for source in catalogue/component_catalogue system/registration system/shortcuts \
     uninstall/registration_removal uninstall/shortcut_removal ui/setup_sequence \
-    runtime/setup_arguments ui/setup_command_line; do
+    ui/setup_arguments ui/setup_command_line; do
     objects+=("src/CMakeFiles/vl_${source%%/*}.dir/$source.cpp.o")
 done
 objects+=("src/CMakeFiles/vl_uninstall.dir/uninstall/installed_names_list.cpp.o")

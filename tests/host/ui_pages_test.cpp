@@ -31,13 +31,13 @@ class PagesTest : public FakeTest {
         return w;
     }
     static os::fake::FakeItem& box(os::fake::FakeWindow& page, int component) {
-        return page.item(kFirstComponentControl + component);
+        return page.item(kFirstComponentBox + component);
     }
     // A click on an automatic check box: the box changes, then the page hears of it.
     static void click(os::fake::FakeWindow& page, int component) {
         os::fake::FakeItem& b = box(page, component);
         b.checkState = b.checkState == os::kBstChecked ? os::kBstUnchecked : os::kBstChecked;
-        page.command(kFirstComponentControl + component, os::kBnClicked);
+        page.command(kFirstComponentBox + component, os::kBnClicked);
     }
 
     std::intptr_t initResult = 0;
@@ -97,7 +97,7 @@ TEST_F(PagesTest, UncheckingEverythingDisablesNextAndEnterStays) {
 TEST_F(PagesTest, OnlyClicksOfTheBoxesCount) {
     os::fake::FakeWindow& page = open("Customize", CustomizePageProc);
     box(page, kSkinsComponent).checkState = os::kBstUnchecked;
-    EXPECT_EQ(page.command(kFirstComponentControl + kSkinsComponent, 5), 0);  // BN_DOUBLECLICKED
+    EXPECT_EQ(page.command(kFirstComponentBox + kSkinsComponent, 5), 0);  // BN_DOUBLECLICKED
     EXPECT_EQ(State().selected[kSkinsComponent], 1);
     EXPECT_EQ(page.command(106), 0);  // no such box
 }
@@ -138,7 +138,7 @@ TEST_F(PagesTest, AboutToInstallListsTheChoiceAndTheFolder) {
     const char* expected[] = {"Install",       "Install", "Install",
                               "Don't install", "Install", "Don't install"};
     for (int k = 0; k < kOptionalComponentCount; ++k)
-        EXPECT_EQ(page.item(kFirstComponentControl + k).text, expected[k]) << k;
+        EXPECT_EQ(page.item(kFirstComponentBox + k).text, expected[k]) << k;
     EXPECT_EQ(page.item(kInstallToText).text, "Install to: C:\\Program Files\\Velmora");
 }
 

@@ -1,31 +1,14 @@
-// The setup's command line: the program's name skipped, each switch in either spelling and any
-// case, the folder as the rest of the line, the components by name or number, and every line
-// that must be refused.
+// The setup's command line: each switch in either spelling and any case, the folder as the rest
+// of the line, the components by name or number, and every line that must be refused.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 
 namespace vl::testing {
 namespace {
-
-TEST(SetupArgumentsTest, TheProgramsNameIsSkippedQuotedOrNot) {
-    struct Case {
-        const char* line;
-        const char* arguments;
-    } cases[] = {
-        {"setup.exe", ""},
-        {"setup.exe /S", "/S"},
-        {"C:\\setup.exe   \t/S /D=C:\\x", "/S /D=C:\\x"},
-        {"\"C:\\My Files\\setup.exe\" /S", "/S"},
-        {"\"C:\\My Files\\setup.exe\"/S", "/S"},
-        {"\"C:\\unclosed", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(SkipProgramName(c.line), c.arguments) << c.line;
-}
 
 struct Expected {
     bool unattended = false;
@@ -54,7 +37,7 @@ void ExpectRead(const char* line, const Expected& e) {
     }
     EXPECT_EQ(a.hasComponents, !e.components.empty());
     std::vector<int> chosen;
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < kOptionalComponentCount; ++k)
         if (a.components[k] != 0) chosen.push_back(k);
     if (a.hasComponents) {
         EXPECT_EQ(chosen, e.components);

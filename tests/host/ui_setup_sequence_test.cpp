@@ -226,11 +226,11 @@ std::string PackageWithACutStream(const TestPackage& package) {
 // The closing messages by the wizard's result and the pending restart, what the restart
 // offer's answer leaves for the end of the program, and the exit code of each.
 TEST_F(SequenceTest, TheClosingMessagesFollowTheResultAndThePendingRestart) {
-    const UserTurn noPipe = {
-        "Customize", kPageNext, [](os::fake::FakeWindow& page) {
-            page.item(kFirstComponentControl + kPipeDriverComponent).checkState = os::kBstUnchecked;
-            page.command(kFirstComponentControl + kPipeDriverComponent);
-        }};
+    const UserTurn noPipe = {"Customize", kPageNext, [](os::fake::FakeWindow& page) {
+                                 page.item(kFirstComponentBox + kPipeDriverComponent).checkState =
+                                     os::kBstUnchecked;
+                                 page.command(kFirstComponentBox + kPipeDriverComponent);
+                             }};
     const std::vector<UserTurn> install = {{"Welcome", kPageNext},
                                            {"License", kPageNext},
                                            {"Customize", kPageNext},

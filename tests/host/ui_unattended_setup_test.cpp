@@ -245,8 +245,7 @@ TEST_F(UnattendedTest, TheWizardStartsFromTheCommandLinesChoicesAndReportsItsEnd
           {"Customize", kPageNext,
            [](os::fake::FakeWindow& page) {
                for (int k = 0; k < kOptionalComponentCount; ++k)
-                   EXPECT_EQ(page.item(kFirstComponentControl + k).checkState, k == 5 ? 1u : 0u)
-                       << k;
+                   EXPECT_EQ(page.item(kFirstComponentBox + k).checkState, k == 5 ? 1u : 0u) << k;
            }},
           {"Directory", kPageLeave, [](os::fake::FakeWindow& page) {
                EXPECT_EQ(page.item(kFolderEdit).text, "C:\\Preset");

@@ -1,6 +1,7 @@
 // The wizard's state machine, walked by a user who answers every page through its real
 // procedure: every row of the table, the checks at their points and only once, the outcomes
 // of the Installing phase, and the License page with its text from the package.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,8 @@ TEST_F(WizardTest, BackFromLicenseToWelcomeRepeatsNoCheck) {
         {"License", kPageNext},
         {"Customize", kPageLeave,
          [](os::fake::FakeWindow& page) {
-             EXPECT_FALSE(page.item(kFirstComponentControl + kPipeDriverComponent).enabled);
-             EXPECT_EQ(page.item(kFirstComponentControl + kPipeDriverComponent).checkState, 0u);
+             EXPECT_FALSE(page.item(kFirstComponentBox + kPipeDriverComponent).enabled);
+             EXPECT_EQ(page.item(kFirstComponentBox + kPipeDriverComponent).checkState, 0u);
          }},
     });
     EXPECT_EQ(RunWizard(), 0);
@@ -153,13 +154,12 @@ TEST_F(WizardTest, ACancelledOrFailedRunReturnsToAboutToInstallWithTheChoicesKep
     State().selected[kPipeDriverComponent] = 0;  // no restart pending after any run
     fake.files.addDrive('D', {8, 512, 100000});
     std::vector<UserTurn> turns = Forward(kPages.size());  // the first run is cancelled
-    turns.push_back({"AboutToInstall", kPageBack, [](os::fake::FakeWindow& page) {
-                         // The page is built anew with the same choice and folder.
-                         EXPECT_EQ(page.item(kFirstComponentControl + kExamplesComponent).text,
-                                   "Don't install");
-                         EXPECT_EQ(page.item(kInstallToText).text,
-                                   "Install to: C:\\Program Files\\Velmora");
-                     }});
+    turns.push_back(
+        {"AboutToInstall", kPageBack, [](os::fake::FakeWindow& page) {
+             // The page is built anew with the same choice and folder.
+             EXPECT_EQ(page.item(kFirstComponentRow + kExamplesComponent).text, "Don't install");
+             EXPECT_EQ(page.item(kInstallToText).text, "Install to: C:\\Program Files\\Velmora");
+         }});
     turns.push_back({"Directory", kPageNext, [this](os::fake::FakeWindow& page) {
                          page.item(kFolderEdit).text = "D:\\Fresh\\Velmora";
                          page.command(kFolderEdit, os::kEnChange);
@@ -248,6 +248,32 @@ TEST_F(WizardTest, TheLicencePageShowsThePackagedTextAndGivesItBack) {
     EXPECT_FALSE(page.ended);
     page.command(kPageNext);
     EXPECT_EQ(page.endCode, kPageNext);
+}
+
+TEST_F(WizardTest, WithoutItsTextTheLicencePageSaysWhyOverTheBackground) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        const char* message;
+    } cases[] = {
+        {"no memory for the text",
+         [&] { fake.faults.failNth("allocate@470", 1, os::kErrorNotEnoughMemory); },
+         "Fatal: no memory"},
+        {"missing", [&] { fake.resources.remove(kPackageResourceType, kLicencePackage); },
+         "The setup file is corrupt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.windows.boxes.clear();
+        c.arrange();
+        os::fake::FakeWindow& page = fake.windows.makeWindow("License", LicensePageProc);
+        page.send(os::kWmInitDialog);
+        ASSERT_EQ(fake.windows.boxes.size(), 1u);
+        EXPECT_EQ(fake.windows.boxes[0].text, c.message);
+        EXPECT_EQ(fake.windows.boxes[0].owner, State().backgroundWindow);
+        EXPECT_EQ(fake.windows.boxes[0].title, "Velmora 2.21 Install");
+        EXPECT_EQ(page.endCode, kPageLeave);
+    }
 }
 
 TEST_F(WizardTest, WithoutItsTextTheLicencePageEndsUnseenAndTheWizardWithIt) {

@@ -56,7 +56,9 @@ TEST_F(ExtractWin32Test, EveryPackageGivesItsFilesWithTheirBytesChecksumsAndTime
 }
 
 TEST_F(ExtractWin32Test, TheLicenceInMemoryIsItsTextAndOneZeroByte) {
-    char* text = ExtractToMemory(kLicencePackage, nullptr);
+    int result = kExtractCorrupt;
+    char* text = ExtractToMemory(kLicencePackage, result);
+    EXPECT_EQ(result, kExtractDone);
     ASSERT_NE(text, nullptr);
     const std::string licence = SourceBytes(FilesOf(kLicencePackage)[0]->source);
     EXPECT_EQ(std::string(text, licence.size() + 1), licence + '\0');

@@ -1,6 +1,7 @@
 // The dialog templates as this program carries them, read back from its own resources and
 // compared control by control with their description (src/resources/dialogs.json), from which
-// the build made both the resource script and the header of what it must hold.
+// the build made both the resource script and the header of what it must hold; and the same for
+// the uninstaller's templates in _vlunins.exe.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -123,10 +124,10 @@ class TemplateReader {
     const std::uint8_t* at_;
 };
 
-Loaded Load(const char* name) {
-    HRSRC found = FindResourceA(nullptr, name, MAKEINTRESOURCEA(5));  // RT_DIALOG
+Loaded Load(HMODULE module, const char* name) {
+    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (found == nullptr) return {};
-    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
+    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
     Loaded loaded = TemplateReader(data).read();
     loaded.layout.name = name;
     return loaded;
@@ -157,10 +158,11 @@ void ExpectControl(const Control& got, const described::Control& want) {
     EXPECT_EQ(got.style, want.style) << std::hex << got.style;
 }
 
-TEST(UiTemplatesTest, EveryTemplateHasItsControlsInOrder) {
-    for (const described::Template& want : described::kTemplates) {
+template <std::size_t N>
+void ExpectTemplates(HMODULE module, const described::Template (&templates)[N]) {
+    for (const described::Template& want : templates) {
         SCOPED_TRACE(want.name);
-        const Loaded loaded = Load(want.name);
+        const Loaded loaded = Load(module, want.name);
         const Template& got = loaded.layout;
         ASSERT_EQ(got.name, want.name) << "missing";
         // The FONT statement is what sets DS_SETFONT.
@@ -178,16 +180,34 @@ TEST(UiTemplatesTest, EveryTemplateHasItsControlsInOrder) {
     }
 }
 
-TEST(UiTemplatesTest, EveryTemplateTheProgramCarriesIsDescribed) {
+template <std::size_t N>
+void ExpectOnlyDescribed(HMODULE module, const described::Template (&templates)[N]) {
     std::vector<std::string> names;
-    EnumResourceNamesA(nullptr, MAKEINTRESOURCEA(5), CollectName,
+    EnumResourceNamesA(module, MAKEINTRESOURCEA(5), CollectName,
                        reinterpret_cast<LONG_PTR>(&names));  // RT_DIALOG
-    EXPECT_EQ(names.size(), std::size(described::kTemplates));
+    EXPECT_EQ(names.size(), N);
     for (const std::string& name : names) {
-        EXPECT_TRUE(std::any_of(std::begin(described::kTemplates), std::end(described::kTemplates),
+        EXPECT_TRUE(std::any_of(std::begin(templates), std::end(templates),
                                 [&](const described::Template& t) { return name == t.name; }))
             << name;
     }
+}
+
+TEST(UiTemplatesTest, EveryTemplateHasItsControlsInOrder) {
+    ExpectTemplates(nullptr, described::kTemplates);
+}
+
+TEST(UiTemplatesTest, EveryTemplateTheProgramCarriesIsDescribed) {
+    ExpectOnlyDescribed(nullptr, described::kTemplates);
+}
+
+// The uninstaller's resources, read from the program as a file of data.
+TEST(UiTemplatesTest, TheUninstallersTemplatesAreTheDescribedOnesAndNoOthers) {
+    HMODULE uninstaller = LoadLibraryExA(VL_UNINSTALLER_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(uninstaller, nullptr) << VL_UNINSTALLER_EXE;
+    ExpectTemplates(uninstaller, described::kUninstallerTemplates);
+    ExpectOnlyDescribed(uninstaller, described::kUninstallerTemplates);
+    FreeLibrary(uninstaller);
 }
 
 TEST(UiTemplatesTest, TemplatesAreFoundWhateverTheCaseOfTheName) {

@@ -8,10 +8,10 @@
 #include "catalogue/setup_state.h"
 #include "dialogs/run_lock.h"
 #include "platform/win32/win32_platform.h"
-#include "runtime/setup_arguments.h"
 #include "uninstall/self_removal.h"
 #include "uninstall/uninstall_result.h"
 #include "uninstall/uninstall_run.h"
+#include "uninstall/uninstaller_switches.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine, int /*show*/) {
     vl::os::Install(vl::os::Win32Services());
@@ -23,8 +23,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine
     const char* arguments = commandLine != nullptr ? commandLine : "";
     vl::FinishRequest request;
     if (!vl::ParseFinishRequest(arguments, request)) {
-        vl::SetupArguments switches;
-        vl::ParseSetupArguments(arguments, switches);
+        vl::UnattendedSwitches switches;
+        vl::ReadUninstallerSwitches(arguments, switches);
         const int refused = vl::AdmitTheRun(switches, vl::kUninstallBadCommandLine);
         if (refused != vl::kRunAdmitted) return refused;
     }

@@ -1,67 +1,26 @@
-#include "runtime/setup_arguments.h"
+#include "ui/setup_arguments.h"
 
 #include <cstring>
 #include <initializer_list>
 
 #include "product/product.h"
 #include "runtime/ascii_case.h"
+#include "runtime/switch_words.h"
 
 namespace vl {
 namespace {
 
-// The names of the components' switches, in catalogue order (the seventh, always installed,
-// has none).
-constexpr const char* const* kComponentNames = product::kComponentNames;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-const char* SkipBlanks(const char* p) {
-    while (IsBlank(*p))
-        ++p;
-    return p;
-}
-
-// One blank-separated word of the line into out, double quotes removed (they only group
-// blanks); p is left after the word. False when it does not fit or a quote stays open.
-bool ReadWord(const char*& p, char* out, std::size_t capacity) {
-    std::size_t n = 0;
-    bool quoted = false;
-    bool fits = true;
-    for (; *p != '\0' && (quoted || !IsBlank(*p)); ++p) {
-        if (*p == '"')
-            quoted = !quoted;
-        else if (n + 1 < capacity)
-            out[n++] = *p;
-        else
-            fits = false;
-    }
-    out[n] = '\0';
-    return fits && !quoted;
-}
-
-// The switch's name matches, ASCII case aside; for a name ending in "=" value points after it.
-bool IsSwitch(const char* word, const char* name, const char*& value) {
-    const std::size_t n = std::strlen(name);
-    if (!EqualIgnoringAsciiCase(word, name, n)) return false;
-    const bool takesValue = name[n - 1] == '=';
-    if (!takesValue && word[n] != '\0') return false;
-    value = word + n;
-    return true;
-}
-
-// A component by name or by its index as one digit.
+// A component by its switch name or by its number as one digit.
 int ComponentNamed(const char* name, std::size_t n) {
-    if (n == 1 && name[0] >= '0' && name[0] <= '5') return name[0] - '0';
-    for (int k = 0; k < 6; ++k)
-        if (std::strlen(kComponentNames[k]) == n &&
-            EqualIgnoringAsciiCase(name, kComponentNames[k], n))
-            return k;
+    if (n == 1 && name[0] >= '0' && name[0] < '0' + kOptionalComponentCount) return name[0] - '0';
+    for (int k = 0; k < kOptionalComponentCount; ++k) {
+        const char* switchName = ComponentSwitchName(k);
+        if (std::strlen(switchName) == n && EqualIgnoringAsciiCase(name, switchName, n)) return k;
+    }
     return -1;
 }
 
-bool ReadComponents(const char* list, std::int32_t (&chosen)[6]) {
+bool ReadComponents(const char* list, std::int32_t (&chosen)[kOptionalComponentCount]) {
     for (std::int32_t& flag : chosen)
         flag = 0;
     if (*list == '\0') return false;
@@ -75,13 +34,6 @@ bool ReadComponents(const char* list, std::int32_t (&chosen)[6]) {
         if (comma == nullptr) return true;
         p = comma + 1;
     }
-}
-
-bool CopyValue(const char* value, PathBuffer& out) {
-    const std::size_t n = std::strlen(value);
-    if (n == 0 || n >= kPathBufferSize) return false;
-    std::memcpy(out, value, n + 1);
-    return true;
 }
 
 // The word (after its "/" or "-") is one of the switches, whatever its value.
@@ -99,9 +51,9 @@ const char* FolderEnd(const char* p) {
     for (; *p != '\0'; ++p) {
         if (!IsBlank(*p)) continue;
         const char* next = SkipBlanks(p);
-        if (*next != '/' && *next != '-') continue;
+        if (!IsSwitchMark(*next)) continue;
         const char* q = next;
-        char word[kPathBufferSize + 16];
+        char word[kSwitchWordSize];
         if (ReadWord(q, word, sizeof word) && NamesASwitch(word + 1)) return p;
     }
     return p;
@@ -124,23 +76,11 @@ bool ReadSwitch(const char* word, SetupArguments& out) {
     if (IsSwitch(word, "NORESTART", value)) return out.noRestart = true;
     if (IsSwitch(word, "COMPONENTS=", value))
         return out.hasComponents = ReadComponents(value, out.components);
-    if (IsSwitch(word, "LOG=", value)) return out.hasLog = CopyValue(value, out.log);
+    if (IsSwitch(word, "LOG=", value)) return out.hasLog = CopySwitchValue(value, out.log);
     return false;
 }
 
 }  // namespace
-
-const char* SkipProgramName(const char* commandLine) {
-    const char* p = commandLine;
-    if (*p == '"') {
-        const char* close = std::strchr(p + 1, '"');
-        p = close != nullptr ? close + 1 : p + std::strlen(p);
-    } else {
-        while (*p != '\0' && !IsBlank(*p))
-            ++p;
-    }
-    return SkipBlanks(p);
-}
 
 bool ParseSetupArguments(const char* arguments, SetupArguments& out) {
     out = SetupArguments{};
@@ -151,12 +91,13 @@ bool ParseSetupArguments(const char* arguments, SetupArguments& out) {
         const char* value = nullptr;
         const bool quotedWord = *p == '"';
         const char* name = quotedWord ? p + 1 : p;
-        if ((*name == '/' || *name == '-') && IsSwitch(name + 1, "D=", value)) {
+        if (IsSwitchMark(*name) && IsSwitch(name + 1, "D=", value)) {
             if (quotedWord || *value == '"') {
                 // A quoted folder ("/D=C:\A B" or /D="C:\A B", as tools that quote every
                 // argument with a blank write it) ends at its closing quote.
-                char word[kPathBufferSize + 16];
-                out.hasFolder = ReadWord(p, word, sizeof word) && CopyValue(word + 3, out.folder);
+                char word[kSwitchWordSize];
+                out.hasFolder =
+                    ReadWord(p, word, sizeof word) && CopySwitchValue(word + 3, out.folder);
             } else {
                 p = FolderEnd(value);
                 out.hasFolder = ReadFolder(value, p, out.folder);
@@ -164,15 +105,18 @@ bool ParseSetupArguments(const char* arguments, SetupArguments& out) {
             good = good && out.hasFolder;
             continue;
         }
-        char word[kPathBufferSize + 16];
+        char word[kSwitchWordSize];
         const bool read = ReadWord(p, word, sizeof word);
-        if (!read || (word[0] != '/' && word[0] != '-') || !ReadSwitch(word + 1, out)) good = false;
+        if (!read || !IsSwitchMark(word[0]) || !ReadSwitch(word + 1, out)) good = false;
     }
     return good;
 }
 
 const char* ComponentSwitchName(int component) {
-    return component >= 0 && component < 6 ? kComponentNames[component] : "";
+    static_assert(kOptionalComponentCount < 10, "a component's number is one digit");
+    return component >= 0 && component < kOptionalComponentCount
+               ? product::kComponentNames[component]
+               : "";
 }
 
 }  // namespace vl
