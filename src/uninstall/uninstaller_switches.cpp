@@ -9,7 +9,9 @@ bool ReadSwitch(const char* word, UnattendedSwitches& out) {
     const char* value = nullptr;
     if (IsSwitch(word, "S", value)) return out.unattended = true;
     if (IsSwitch(word, "LOG=", value)) return out.hasLog = CopySwitchValue(value, out.log);
-    return false;
+    // Deployment lines that end in the setup's /NORESTART are kept working: the uninstaller
+    // never restarts the computer, so the switch asks for what it does anyway.
+    return IsSwitch(word, "NORESTART", value);
 }
 
 }  // namespace

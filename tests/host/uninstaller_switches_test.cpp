@@ -1,5 +1,6 @@
-// The uninstaller's own two switches: /S and /LOG= in either spelling and any case, and every
-// other word refused, the setup's switches among them, with a /S still seen beside it.
+// The uninstaller's own two switches: /S and /LOG= in either spelling and any case, the setup's
+// /NORESTART taken without effect, and every other word refused, the setup's other switches
+// among them, with a /S still seen beside it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,8 @@ TEST(UninstallerSwitchesTest, SAndLogAreReadInEitherSpellingAndAnyCase) {
         {"-log=C:\\u.log -S", true, "C:\\u.log"},
         {"/LOG=\"C:\\My Logs\\u.log\" /s", true, "C:\\My Logs\\u.log"},
         {"\"/LOG=C:\\My Logs\\u.log\"", false, "C:\\My Logs\\u.log"},
+        {"/S /NORESTART", true, nullptr},
+        {"-norestart /LOG=C:\\u.log -S", true, "C:\\u.log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -39,10 +42,10 @@ TEST(UninstallerSwitchesTest, SAndLogAreReadInEitherSpellingAndAnyCase) {
 TEST(UninstallerSwitchesTest, AnyOtherWordIsRefusedAndASilentSwitchStillSeen) {
     const std::string longLog = "/S /LOG=C:\\" + std::string(300, 'x');
     const char* lines[] = {
-        "/S /?",         "-? /S",       "/S /QUIET",
-        "/S /NORESTART", "/S /D=C:\\x", "/S S",
-        "/S //S",        "/S /SILENT",  "/S /COMPONENTS=pipe",
-        "/S /LOG=",      "/S /LOG",     "/S /LOG=\"C:\\unclosed",
+        "/S /?",          "-? /S",       "/S /QUIET",
+        "/S /NORESTARTS", "/S /D=C:\\x", "/S S",
+        "/S //S",         "/S /SILENT",  "/S /COMPONENTS=pipe",
+        "/S /LOG=",       "/S /LOG",     "/S /LOG=\"C:\\unclosed",
         longLog.c_str(),
     };
     for (const char* line : lines) {
