@@ -86,6 +86,19 @@ TEST_F(ExtractTest, TheCopyTextsNameTheFileAndItsFolderWhileItIsWritten) {
     EXPECT_EQ(dialog->item(kTargetText).text, "");
 }
 
+TEST_F(ExtractTest, AFolderTooLongForItsLineGivesWayInItsMiddle) {
+    target("C:\\Target");
+    fake.files.makeFolder("C:\\Target");
+    serve({200, {"Sub"}, {{"Sub\\a.b", Text(600)}}});
+    const std::string fitted = "to C:\\...\\Sub\\";
+    dialog->item(kTargetText).clientWidth =
+        fake.windows.itemTextWidth(dialog, kTargetText, fitted.c_str(), fitted.size());
+    std::string to;
+    fake.windows.messages.push_back([&] { to = dialog->item(kTargetText).text; });
+    EXPECT_EQ(ExtractPackage(200, nullptr), kExtractDone);
+    EXPECT_EQ(to, fitted);
+}
+
 TEST_F(ExtractTest, FoldersAreLoggedOnceAndAnExistingFolderAllTheSame) {
     fake.files.makeFolder("C:\\T\\Work");
     serve({103, {"Work"}, {}});

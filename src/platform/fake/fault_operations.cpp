@@ -31,6 +31,7 @@ const char* const kOperations[] = {
     "holdNamedLock",
     "inheritableProcessHandle",
     "itemFacts",
+    "itemTextWidth",
     "listFolder",
     "loadResource",
     "lockResource",

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_objects.h"
-#include "runtime/path_characters.h"
 
 namespace vl::os {
 
@@ -81,6 +80,32 @@ class FolderSearch {
     HANDLE handle_;
 };
 
+// Paths are read by character of the ANSI code page, as the system reads them: the second byte
+// of a double-byte character can be a backslash, and a lead byte just before the end stands
+// alone. Where the character that starts at i ends:
+DWORD NextCharacter(const char* path, DWORD i) {
+    return IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1] != '\0' ? i + 2 : i + 1;
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Where the name that starts at i ends: at the next separator, or at n.
+DWORD NameEnd(const char* path, DWORD i, DWORD n) {
+    while (i < n && !IsSeparator(path[i]))
+        i = NextCharacter(path, i);
+    return i;
+}
+
+// The last character of the first n bytes is a separator.
+bool EndsInSeparator(const char* path, DWORD n) {
+    DWORD last = 0;
+    for (DWORD i = 0; i < n; i = NextCharacter(path, i))
+        last = i;
+    return n > 0 && IsSeparator(path[last]);
+}
+
 // GetLongPathNameA's work where the system lacks it (Windows 95): each name after the drive
 // replaced by the one FindFirstFileA finds.
 DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
@@ -91,9 +116,7 @@ DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
     DWORD used = 3;
     CopyMemory(result, full, 3);
     for (DWORD i = 3; i < n;) {
-        DWORD end = i;
-        while (end < n && !IsSeparatorAt(full, end))
-            end = static_cast<DWORD>(NextCharacter(full, end));
+        const DWORD end = NameEnd(full, i, n);
         char probe[MAX_PATH];
         CopyMemory(probe, result, used);
         CopyMemory(probe + used, full + i, end - i);
@@ -328,7 +351,7 @@ class Win32Files final : public Files {
             return false;
         }
         lstrcpyA(pattern, folder);
-        if (length > 0 && !EndsInSeparator(folder, static_cast<std::size_t>(length)))
+        if (length > 0 && !EndsInSeparator(folder, static_cast<DWORD>(length)))
             lstrcatA(pattern, "\\");
         lstrcatA(pattern, "*");
         WIN32_FIND_DATAA found;
