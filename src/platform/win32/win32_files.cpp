@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_objects.h"
+#include "platform/win32/win32_owned_handle.h"
 
 namespace vl::os {
 
@@ -59,25 +60,23 @@ Fn Kernel32Call(const char* name) {
                : reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
 }
 
+struct FindHandleTraits {
+    using Value = HANDLE;
+    static Value invalid() { return INVALID_HANDLE_VALUE; }
+    static bool close(Value handle) {
+        const LastErrorKept kept;
+        return FindClose(handle) != FALSE;
+    }
+};
+
 // A search of FindFirstFileA, closed with FindClose when it goes; closing keeps the last error.
-class FolderSearch {
+class FolderSearch : public Owner<FindHandleTraits> {
   public:
     FolderSearch(const char* pattern, WIN32_FIND_DATAA& found)
-        : handle_(FindFirstFileA(pattern, &found)) {}
-    ~FolderSearch() {
-        if (!found()) return;
-        const DWORD error = GetLastError();
-        FindClose(handle_);
-        SetLastError(error);
-    }
-    FolderSearch(const FolderSearch&) = delete;
-    FolderSearch& operator=(const FolderSearch&) = delete;
+        : Owner(FindFirstFileA(pattern, &found)) {}
 
-    bool found() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool next(WIN32_FIND_DATAA& found) { return FindNextFileA(handle_, &found); }
-
-  private:
-    HANDLE handle_;
+    bool found() const { return static_cast<bool>(*this); }
+    bool next(WIN32_FIND_DATAA& found) { return FindNextFileA(get(), &found); }
 };
 
 // Paths are read by character of the ANSI code page, as the system reads them: the second byte

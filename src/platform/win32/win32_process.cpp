@@ -12,20 +12,18 @@ namespace vl::os {
 
 namespace {
 
+struct ModuleTraits {
+    using Value = HMODULE;
+    static constexpr Value invalid() { return nullptr; }
+    static bool close(Value module) { return FreeLibrary(module) != FALSE; }
+};
+
 // A module loaded with LoadLibraryA, released with FreeLibrary when it goes.
-class LoadedModule {
+class LoadedModule : public Owner<ModuleTraits> {
   public:
-    explicit LoadedModule(const char* name) : module_(LoadLibraryA(name)) {}
-    ~LoadedModule() {
-        if (module_ != nullptr) FreeLibrary(module_);
-    }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
+    explicit LoadedModule(const char* name) : Owner(LoadLibraryA(name)) {}
 
-    HMODULE handle() const { return module_; }
-
-  private:
-    HMODULE module_;
+    HMODULE handle() const { return get(); }
 };
 
 class Win32Process final : public Memory,
