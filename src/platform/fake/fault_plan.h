@@ -50,6 +50,7 @@ class FaultPlan {
     // which run while an owner goes, and the allocations do not count) ends the process before
     // it does anything: it throws RunCutOff. From then on every call fails with a write fault and
     // changes nothing, as in a process that is gone, until revive.
+    // With Firing::kMayNot a run that ends before the nth call is no failure.
     void cutOffAt(int nth, Firing firing = Firing::kMust);
     // The same at the first call of the operation with exactly this argument.
     void cutOffOn(const std::string& op, const std::string& argument);

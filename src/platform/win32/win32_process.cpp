@@ -15,7 +15,10 @@ namespace {
 struct ModuleTraits {
     using Value = HMODULE;
     static constexpr Value invalid() { return nullptr; }
-    static bool close(Value module) { return FreeLibrary(module) != FALSE; }
+    static bool close(Value module) {
+        const LastErrorKept kept;
+        return FreeLibrary(module) != FALSE;
+    }
 };
 
 // A module loaded with LoadLibraryA, released with FreeLibrary when it goes.
