@@ -6,7 +6,7 @@
 #include <unknwn.h>
 
 #include "platform/owner.h"
-#include "platform/win32/win32_owned_handle.h"
+#include "platform/win32/win32_last_error.h"
 
 namespace vl::os {
 

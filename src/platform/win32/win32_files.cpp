@@ -7,9 +7,10 @@
 #include <new>
 
 #include "platform/files.h"
+#include "platform/owner.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_last_error.h"
 #include "platform/win32/win32_objects.h"
-#include "platform/win32/win32_owned_handle.h"
 
 namespace vl::os {
 

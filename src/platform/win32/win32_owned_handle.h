@@ -4,21 +4,9 @@
 #include <windows.h>
 
 #include "platform/owner.h"
+#include "platform/win32/win32_last_error.h"
 
 namespace vl::os {
-
-// While one lives, the thread's last error stays what it was: a closing call made in between
-// leaves the error of the call before it, which the caller may still report.
-class LastErrorKept {
-  public:
-    LastErrorKept() : error_(GetLastError()) {}
-    ~LastErrorKept() { SetLastError(error_); }
-    LastErrorKept(const LastErrorKept&) = delete;
-    LastErrorKept& operator=(const LastErrorKept&) = delete;
-
-  private:
-    DWORD error_;
-};
 
 struct KernelHandleTraits {
     using Value = HANDLE;
