@@ -96,7 +96,9 @@ void FaultPlan::reportUnfired() const {
 }
 
 bool FaultPlan::cutPoint(const std::string& op) const {
-    return noCut_ == 0 && op != "closeStream" && op != "closeHandle" &&
+    // A text measured for a line on the screen changes nothing: a cut there is the cut at the
+    // call after it.
+    return noCut_ == 0 && op != "closeStream" && op != "closeHandle" && op != "itemTextWidth" &&
            op.compare(0, 8, "allocate") != 0;
 }
 

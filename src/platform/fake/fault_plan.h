@@ -47,9 +47,9 @@ class FaultPlan {
     void clear();
 
     // The nth call from now on of an operation that can change the machine (the closing calls,
-    // which run while an owner goes, and the allocations do not count) ends the process before
-    // it does anything: it throws RunCutOff. From then on every call fails with a write fault and
-    // changes nothing, as in a process that is gone, until revive.
+    // which run while an owner goes, the allocations and the measures of a text do not count)
+    // ends the process before it does anything: it throws RunCutOff. From then on every call
+    // fails with a write fault and changes nothing, as in a process that is gone, until revive.
     // With Firing::kMayNot a run that ends before the nth call is no failure.
     void cutOffAt(int nth, Firing firing = Firing::kMust);
     // The same at the first call of the operation with exactly this argument.
