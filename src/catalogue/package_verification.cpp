@@ -23,21 +23,14 @@ int VerifyAllPackages() {
             PackageView view;
             view.load(*id);
             if (view.data == nullptr) return 0;
-            if (view.checksumMatches() == 0) {
-                view.release();
-                return 0;
-            }
+            if (view.checksumMatches() == 0) return 0;
             // A header that the extraction would refuse, a name that would leave the target
             // folder among its faults, is found here, before anything is written.
             PackageSummary summary;
-            if (view.summarize(summary, kClusterSize) == 0) {
-                view.release();
-                return 0;
-            }
+            if (view.summarize(summary, kClusterSize) == 0) return 0;
             sizes.clusterBytes += summary.clusterBytes;
             sizes.contentBytes += summary.contentBytes;
             if (summary.longestName > sizes.longestName) sizes.longestName = summary.longestName;
-            view.release();
         }
         if (sizes.longestName > state.longestName) state.longestName = sizes.longestName;
     }

@@ -1,6 +1,8 @@
 #include "install/extract_package.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "catalogue/setup_state.h"
 #include "install/extraction_observer.h"
@@ -15,7 +17,6 @@
 #include "package/package_view.h"
 #include "platform/platform.h"
 #include "runtime/internal_error.h"
-#include "runtime/memory.h"
 #include "runtime/paths.h"
 
 namespace vl {
@@ -81,7 +82,7 @@ int DecodeToFiles(MemoryBitSource& source) {
     return State().cancelRequested ? kExtractWriteFailed : kExtractCorrupt;
 }
 
-int DecodeToMemory(const PackageView& view, MemoryBitSource& source, void** buffer) {
+int DecodeToMemory(const PackageView& view, MemoryBitSource& source, OwnedText& contents) {
     LzDecoder decoder(kSymbolBits, kWindowBits);
     PackageSummary summary;
     view.summarize(summary, kClusterSize);
@@ -89,25 +90,24 @@ int DecodeToMemory(const PackageView& view, MemoryBitSource& source, void** buff
     // Sizes whose sum does not fit, or exceeds what a stream's 31-bit bit count can carry,
     // belong to no package the decoder could complete.
     if (total < 0 || total > INT32_MAX / 8) return kExtractCorrupt;
-    auto* block = static_cast<char*>(AllocateBlock(kSourceFile, 470, total + 1));
-    if (block == nullptr) return kExtractWriteFailed;
+    OwnedText block = OwnedText::make(470, nullptr, static_cast<std::size_t>(total));
+    if (!block) return kExtractWriteFailed;
     int complete = 0;
     {
-        MemorySink sink(block, total);
+        MemorySink sink(block.get(), total);
         decoder.decode(source, sink, TheExtractionObserver().progressFunction());
         sink.flushByte();
         complete = sink.finish();
     }
-    if (!complete) {
-        FreeBlock(block);
-        return kExtractCorrupt;
-    }
-    block[total] = '\0';
-    *buffer = block;
+    if (!complete) return kExtractCorrupt;
+    contents = std::move(block);
     return kExtractDone;
 }
 
-int Extract(const PackageView& view, void** buffer) {
+// Where the files of a package go.
+enum class Target { kFiles, kMemory };
+
+int Extract(const PackageView& view, Target target, OwnedText& contents) {
     HeaderReader reader(view.data, view.size);
     std::int32_t folderCount = 0;
     std::int32_t fileCount = 0;
@@ -115,33 +115,41 @@ int Extract(const PackageView& view, void** buffer) {
     // below is made from a checked name.
     if (!ReadPackageCounts(reader, folderCount, fileCount)) return kExtractCorrupt;
     if (const int result = MakeFolders(reader, folderCount)) return result;
-    if (const int result = ReadFileTable(reader, fileCount, buffer == nullptr)) return result;
+    const bool fileMode = target == Target::kFiles;
+    if (const int result = ReadFileTable(reader, fileCount, fileMode)) return result;
     State().writeFailed = 0;
     if (fileCount == 0) return kExtractDone;  // a package of folders only
     MemoryBitSource source(reader.cursor, view.data + view.size);
-    return buffer == nullptr ? DecodeToFiles(source) : DecodeToMemory(view, source, buffer);
+    return fileMode ? DecodeToFiles(source) : DecodeToMemory(view, source, contents);
+}
+
+int ExtractTo(PackageId id, Target target, OwnedText& contents) {
+    PackageView view;
+    view.load(id);
+    const int result = view.data == nullptr ? kExtractCorrupt : Extract(view, target, contents);
+    if (result == kExtractCorrupt || result == kExtractPathTooLong) TheFileTable().resize(0);
+    return result;
 }
 
 }  // namespace
 
-int ExtractPackage(PackageId id, void** buffer) {
-    PackageView view;
-    view.load(id);
-    const int result = view.data == nullptr ? kExtractCorrupt : Extract(view, buffer);
-    if (result == kExtractCorrupt || result == kExtractPathTooLong) TheFileTable().resize(0);
-    view.release();
-    return result;
+int ExtractPackage(PackageId id) {
+    OwnedText none;
+    return ExtractTo(id, Target::kFiles, none);
 }
 
-char* ExtractToMemory(PackageId id, int& result) {
-    void* buffer = nullptr;
-    result = ExtractPackage(id, &buffer);
+int ExtractPackageToMemory(PackageId id, OwnedText& contents) {
+    return ExtractTo(id, Target::kMemory, contents);
+}
+
+OwnedText ExtractToMemory(PackageId id, int& result) {
+    OwnedText contents;
+    result = ExtractPackageToMemory(id, contents);
     if (result != kExtractDone) {
-        FreeBlock(buffer);
-        return nullptr;
+        return OwnedText();
     }
-    if (buffer == nullptr) InternalError(kSourceFile, 482);
-    return static_cast<char*>(buffer);
+    if (!contents) InternalError(kSourceFile, 482);
+    return contents;
 }
 
 }  // namespace vl

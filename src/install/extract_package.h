@@ -4,6 +4,7 @@
 #include "catalogue/component_catalogue.h"
 #include "platform/types.h"
 #include "platform/windows.h"
+#include "runtime/owned_text.h"
 
 namespace vl {
 
@@ -13,14 +14,17 @@ constexpr int kExtractCorrupt = 1;
 constexpr int kExtractWriteFailed = 2;  // also a stop of the decode, the user's Cancel included
 constexpr int kExtractPathTooLong = 3;
 
-// File mode when buffer is null; otherwise memory mode, which stores a new block (the contents
-// followed by one zero byte) that the caller gives back with FreeBlock.
-int ExtractPackage(PackageId id, void** buffer);
+// Makes the package's folders and writes its files under the target folder.
+int ExtractPackage(PackageId id);
 
-// The package's contents followed by a zero byte; null when the extraction fails, which result
+// Decodes the package's files into one new block: their contents one after the other, followed
+// by one zero byte. The block is given only with kExtractDone.
+int ExtractPackageToMemory(PackageId id, OwnedText& contents);
+
+// The package's contents followed by a zero byte; empty when the extraction fails, which result
 // then names (kExtractCorrupt, or kExtractWriteFailed: no memory for the contents). Nothing is
 // shown: the caller says why.
-char* ExtractToMemory(PackageId id, int& result);
+OwnedText ExtractToMemory(PackageId id, int& result);
 
 // Gives an existing file its creation and last-write time; 1 on success.
 int SetFileTimes(const char* path, os::FileTime time);

@@ -2,41 +2,24 @@
 // goes. Where the outcome of closing counts, close() gives it.
 #pragma once
 
+#include "platform/owner.h"
 #include "platform/platform.h"
 
 namespace vl::os {
 
-class OwnedFileHandle {
+struct FileHandleTraits {
+    using Value = FileHandle;
+    static Value invalid() { return kInvalidFileHandle; }
+    static bool close(Value handle) { return files().closeHandle(handle); }
+};
+
+class OwnedFileHandle : public Owner<FileHandleTraits> {
   public:
-    OwnedFileHandle() = default;
-    explicit OwnedFileHandle(FileHandle handle) : handle_(handle) {}
-    ~OwnedFileHandle() { close(); }
-    OwnedFileHandle(OwnedFileHandle&& other) noexcept : handle_(other.handle_) {
-        other.handle_ = kInvalidFileHandle;
-    }
-    OwnedFileHandle& operator=(OwnedFileHandle&& other) noexcept {
-        if (this != &other) {
-            close();
-            handle_ = other.handle_;
-            other.handle_ = kInvalidFileHandle;
-        }
-        return *this;
-    }
-    OwnedFileHandle(const OwnedFileHandle&) = delete;
-    OwnedFileHandle& operator=(const OwnedFileHandle&) = delete;
+    using Owner::Owner;
 
-    bool isOpen() const { return handle_ != kInvalidFileHandle; }
-    FileHandle get() const { return handle_; }
+    bool isOpen() const { return static_cast<bool>(*this); }
     // True when nothing was open or the handle closed cleanly.
-    bool close() {
-        if (!isOpen()) return true;
-        const FileHandle handle = handle_;
-        handle_ = kInvalidFileHandle;
-        return files().closeHandle(handle);
-    }
-
-  private:
-    FileHandle handle_ = kInvalidFileHandle;
+    bool close() { return reset(); }
 };
 
 }  // namespace vl::os

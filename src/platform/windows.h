@@ -4,6 +4,7 @@
 // return values, so that they run unchanged on Win32 and against the fake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -71,10 +72,14 @@ class Windows {
     virtual void enableWindow(WindowHandle window, bool enable) = 0;
     virtual void setFocus(WindowHandle window) = 0;
 
-    virtual WindowHandle item(WindowHandle dialog, int id) = 0;  // GetDlgItem
-    // SetDlgItemTextA. A static text marked SS_PATHELLIPSIS is given the text fitted into its
-    // width, with "..." in the path's middle, and reads back as shown.
-    virtual void setItemText(WindowHandle dialog, int id, const char* text) = 0;
+    virtual WindowHandle item(WindowHandle dialog, int id) = 0;                   // GetDlgItem
+    virtual void setItemText(WindowHandle dialog, int id, const char* text) = 0;  // SetDlgItemTextA
+    // The width in pixels of the first length bytes of text as the control draws them in its
+    // font (WM_GETFONT; GetTextExtentPoint32A); -1 when the control cannot be measured.
+    virtual int itemTextWidth(WindowHandle dialog, int id, const char* text,
+                              std::size_t length) = 0;
+    // The width in pixels of the control's client area (GetClientRect); -1 without one.
+    virtual int itemClientWidth(WindowHandle dialog, int id) = 0;
     // GetDlgItemTextA: copies at most capacity - 1 characters; the number copied.
     virtual std::uint32_t itemText(WindowHandle dialog, int id, char* out,
                                    std::uint32_t capacity) = 0;

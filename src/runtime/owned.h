@@ -6,62 +6,40 @@
 #include <new>
 #include <utility>
 
+#include "platform/owner.h"
 #include "runtime/internal_error.h"
 #include "runtime/memory.h"
 
 namespace vl {
 
 template <typename T>
-class Owned {
-  public:
-    Owned() = default;
-    ~Owned() { reset(); }
-    Owned(Owned&& other) noexcept : object_(other.release()) {}
-    Owned& operator=(Owned&& other) noexcept {
-        if (this != &other) {
-            reset();
-            object_ = other.release();
-        }
-        return *this;
+struct HeapObjectTraits {
+    using Value = T*;
+    static constexpr Value invalid() { return nullptr; }
+    static bool close(Value object) {
+        object->~T();
+        FreeBlock(object);
+        return true;
     }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
+};
+
+template <typename T>
+class Owned : public os::Owner<HeapObjectTraits<T>> {
+  public:
+    using os::Owner<HeapObjectTraits<T>>::Owner;
 
     // The object made in a new block, the line naming the allocation site.
     template <typename... Args>
     static Owned make(int line, Args&&... args) {
         void* block = AllocateBlock(kSourceFile, line, static_cast<std::int32_t>(sizeof(T)));
-        Owned owned;
-        if (block != nullptr) owned.object_ = new (block) T{std::forward<Args>(args)...};
-        return owned;
+        if (block == nullptr) return Owned();
+        return Owned(new (block) T{std::forward<Args>(args)...});
     }
 
     // An object that make() made and release() let go of, owned again.
-    static Owned adopt(T* object) {
-        Owned owned;
-        owned.object_ = object;
-        return owned;
-    }
+    static Owned adopt(T* object) { return Owned(object); }
 
-    T* get() const { return object_; }
-    T* operator->() const { return object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-
-    // The object becomes the caller's, who hands it to another owner.
-    T* release() {
-        T* object = object_;
-        object_ = nullptr;
-        return object;
-    }
-    void reset() {
-        if (object_ == nullptr) return;
-        object_->~T();
-        FreeBlock(object_);
-        object_ = nullptr;
-    }
-
-  private:
-    T* object_ = nullptr;
+    T* operator->() const { return this->get(); }
 };
 
 }  // namespace vl

@@ -36,7 +36,7 @@ int ExtractChosenPackages() {
             std::snprintf(step, sizeof step, "Extracting package %d of component %d",
                           static_cast<int>(*id), k);
             ReportStep(step);
-            int result = ExtractPackage(*id, nullptr);
+            int result = ExtractPackage(*id);
             // A Cancel confirmed at the last byte of a package stops a decode that has nothing
             // left to do: the package is complete, and only here can the Cancel be seen.
             if (result == kExtractDone && State().cancelRequested) result = kExtractWriteFailed;

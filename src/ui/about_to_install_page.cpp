@@ -5,6 +5,7 @@
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/path_text.h"
 #include "platform/platform.h"
 #include "ui/page_templates.h"
 
@@ -21,7 +22,7 @@ std::intptr_t AboutToInstallPageProc(os::WindowHandle page, std::uint32_t messag
     // Room for the caption and a folder of the full 259 characters.
     char text[360];
     std::snprintf(text, sizeof text, "Install to: %s", State().targetFolder);
-    windows.setItemText(page, kInstallToText, text);
+    SetPathItemText(page, kInstallToText, text);
     CommonPageProc(page, message, wParam, lParam);
     windows.setFocus(windows.item(page, kPageNext));
     return 0;  // the focus has been set

@@ -68,13 +68,6 @@ HPEN GdiPen::handle() const {
     return CheckedHandle(pen_);
 }
 
-// --- GdiFont
-
-void GdiFont::reset(HFONT font) {
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = font;
-}
-
 // --- DcOwner
 
 HDC DcOwner::handle() const {

@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include "platform/owner.h"
+#include "platform/win32/win32_last_error.h"
+
 namespace vl {
 
 class GdiPen {
@@ -114,21 +117,22 @@ class PenSelection {
     DcOwner& dc_;
 };
 
+struct FontTraits {
+    using Value = HFONT;
+    static constexpr Value invalid() { return nullptr; }
+    static bool close(Value font) {
+        const os::LastErrorKept kept;
+        return DeleteObject(font) != FALSE;
+    }
+};
+
 // A font, deleted when its owner goes or takes another. Unlike a pen it stays selected in the
 // window's own context between paints, so its owner outlives the window.
-class GdiFont {
+class GdiFont : public os::Owner<FontTraits> {
   public:
-    GdiFont() = default;
-    ~GdiFont() { reset(); }
-    GdiFont(const GdiFont&) = delete;
-    GdiFont& operator=(const GdiFont&) = delete;
-
     // Takes a font that CreateFontA made (or none); the font held before is deleted.
-    void reset(HFONT font = nullptr);
-    HFONT handle() const { return font_; }
-
-  private:
-    HFONT font_ = nullptr;
+    void reset(HFONT font = nullptr) { *receive() = font; }
+    HFONT handle() const { return get(); }
 };
 
 // An internal error with the line when the caller is not the UI thread.

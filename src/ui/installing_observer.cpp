@@ -5,6 +5,7 @@
 
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/path_text.h"
 #include "install/extraction_observer.h"
 #include "platform/platform.h"
 #include "runtime/path_characters.h"
@@ -27,7 +28,7 @@ class InstallingDialogObserver final : public ExtractionObserver {
         std::snprintf(text, sizeof text, "Copying %s", path + split);
         os::windows().setItemText(dialog, kCopyingText, text);
         std::snprintf(text, sizeof text, "to %.*s", static_cast<int>(split), path);
-        os::windows().setItemText(dialog, kTargetText, text);
+        SetPathItemText(dialog, kTargetText, text);
     }
 
     void fileFinished() override {

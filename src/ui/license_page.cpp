@@ -5,7 +5,7 @@
 #include "dialogs/common_dialog.h"
 #include "install/extract_package.h"
 #include "platform/platform.h"
-#include "runtime/memory.h"
+#include "runtime/owned_text.h"
 #include "ui/installing_observer.h"
 
 namespace vl {
@@ -18,16 +18,15 @@ std::intptr_t LicensePageProc(os::WindowHandle page, std::uint32_t message, std:
     // user has read why over the background window.
     ShowExtractionsInInstallingDialog();
     int result = kExtractDone;
-    char* text = ExtractToMemory(kLicencePackage, result);
-    if (text == nullptr) {
+    const OwnedText text = ExtractToMemory(kLicencePackage, result);
+    if (!text) {
         Tell(State().backgroundWindow,
              result == kExtractWriteFailed ? "Fatal: no memory" : kCorruptSetupText);
         EndPage(page, kPageLeave);
         return 1;
     }
     os::Windows& windows = os::windows();
-    windows.setItemText(page, kLicenceText, text);
-    FreeBlock(text);
+    windows.setItemText(page, kLicenceText, text.get());
     CommonPageProc(page, message, wParam, lParam);
     windows.setFocus(windows.item(page, kLicenceText));
     return 0;  // the focus has been set

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/owner.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "runtime/windows_version.h"
@@ -23,22 +24,23 @@ constexpr std::uint32_t kFirstProcessWait = 60000;
 constexpr int kDeleteAttempts = 40;
 constexpr std::uint32_t kDeleteRetryDelay = 250;
 
+struct ProcessHandleTraits {
+    using Value = std::uintptr_t;
+    static constexpr Value invalid() { return 0; }
+    static bool close(Value handle) {
+        os::programs().closeProcessHandle(handle);
+        return true;
+    }
+};
+
 // The handle of this process that the finisher inherits and waits on. This process never waits
 // on it, and a finisher that started holds an inherited copy of its own: it is closed here
 // whether or not the start succeeded.
-class FinisherHandle {
+class FinisherHandle : public os::Owner<ProcessHandleTraits> {
   public:
-    FinisherHandle() : handle_(os::programs().inheritableProcessHandle()) {}
-    ~FinisherHandle() {
-        if (handle_ != 0) os::programs().closeProcessHandle(handle_);
-    }
-    FinisherHandle(const FinisherHandle&) = delete;
-    FinisherHandle& operator=(const FinisherHandle&) = delete;
+    FinisherHandle() : Owner(os::programs().inheritableProcessHandle()) {}
 
-    std::uintptr_t value() const { return handle_; }
-
-  private:
-    std::uintptr_t handle_;
+    std::uintptr_t value() const { return get(); }
 };
 
 bool StartFinisher(const char* program) {

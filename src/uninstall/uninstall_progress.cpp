@@ -4,6 +4,7 @@
 
 #include "catalogue/setup_state.h"
 #include "dialogs/common_dialog.h"
+#include "dialogs/path_text.h"
 #include "dialogs/reporter.h"
 #include "platform/platform.h"
 #include "runtime/mul_div.h"
@@ -53,7 +54,7 @@ void UninstallProgress::advance(const char* item) {
     ReportStep(step);
     if (dialog_ == nullptr) return;
     os::Windows& windows = os::windows();
-    windows.setItemText(dialog_, kRemovingItemText, item);
+    SetPathItemText(dialog_, kRemovingItemText, item);
     const int percent = MulDiv(done_, 100, steps_);
     const bool moved = percent != percent_;
     if (moved) {

@@ -47,7 +47,7 @@ TEST_F(ExtractTest, FilesAreWrittenTimedAndLoggedAfterTheirFolders) {
            {{"Skins\\Dark\\skin.ini", skin, kTimeA}, {"readme.txt", readme, kTimeB}}});
     State().selectedContentBytes = 1300;
     State().writeFailed = 1;  // left over from an earlier extraction
-    EXPECT_EQ(ExtractPackage(600, nullptr), kExtractDone);
+    EXPECT_EQ(ExtractPackage(600), kExtractDone);
 
     const Disk expected = {{"C:\\T\\Skins\\", {}},
                            {"C:\\T\\Skins\\Dark\\", {}},
@@ -79,11 +79,24 @@ TEST_F(ExtractTest, TheCopyTextsNameTheFileAndItsFolderWhileItIsWritten) {
         copying = dialog->item(kCopyingText).text;
         to = dialog->item(kTargetText).text;
     });
-    EXPECT_EQ(ExtractPackage(200, nullptr), kExtractDone);
+    EXPECT_EQ(ExtractPackage(200), kExtractDone);
     EXPECT_EQ(copying, "Copying a.b");
     EXPECT_EQ(to, "to C:\\Target\\Sub\\");
     EXPECT_EQ(dialog->item(kCopyingText).text, "");
     EXPECT_EQ(dialog->item(kTargetText).text, "");
+}
+
+TEST_F(ExtractTest, AFolderTooLongForItsLineGivesWayInItsMiddle) {
+    target("C:\\Target");
+    fake.files.makeFolder("C:\\Target");
+    serve({200, {"Sub"}, {{"Sub\\a.b", Text(600)}}});
+    const std::string fitted = "to C:\\...\\Sub\\";
+    dialog->item(kTargetText).clientWidth =
+        fake.windows.itemTextWidth(dialog, kTargetText, fitted.c_str(), fitted.size());
+    std::string to;
+    fake.windows.messages.push_back([&] { to = dialog->item(kTargetText).text; });
+    EXPECT_EQ(ExtractPackage(200), kExtractDone);
+    EXPECT_EQ(to, fitted);
 }
 
 TEST_F(ExtractTest, FoldersAreLoggedOnceAndAnExistingFolderAllTheSame) {
@@ -92,7 +105,7 @@ TEST_F(ExtractTest, FoldersAreLoggedOnceAndAnExistingFolderAllTheSame) {
     serve({600, {"Skins", "Skins\\Dark"}, {{"Skins\\Dark\\a", "1"}}});
     serve({601, {"Skins", "Skins\\Light"}, {{"Skins\\Light\\b", "2"}}});
     for (PackageId id : {103, 600, 601})
-        EXPECT_EQ(ExtractPackage(id, nullptr), kExtractDone) << id;
+        EXPECT_EQ(ExtractPackage(id), kExtractDone) << id;
     EXPECT_EQ(LogEntries(),
               (std::vector<LoggedEntry>{
                   LoggedFolder("C:\\T\\Work"), LoggedFolder("C:\\T\\Skins"),
@@ -104,7 +117,7 @@ TEST_F(ExtractTest, FoldersAreLoggedOnceAndAnExistingFolderAllTheSame) {
 TEST_F(ExtractTest, WithoutLoggingFilesAreWrittenAndTimedButOnlyFoldersLogged) {
     serve({1000, {"Tools"}, {{"_vlunins.exe", Text(50), kTimeC}}});
     State().logExtractedFiles = 0;
-    EXPECT_EQ(ExtractPackage(1000, nullptr), kExtractDone);
+    EXPECT_EQ(ExtractPackage(1000), kExtractDone);
     EXPECT_EQ(fake.files.readFile("C:\\T\\_vlunins.exe"), Text(50));
     EXPECT_EQ(fake.files.times("C:\\T\\_vlunins.exe")->lastWrite, kTimeC);
     EXPECT_EQ(LogEntries(), std::vector<LoggedEntry>{LoggedFolder("C:\\T\\Tools")});
@@ -121,8 +134,8 @@ TEST_F(ExtractTest, EmptyFilesAreMadeTimedAndLoggedAndTakeNoByteOfTheNext) {
             {"d.txt", "abc", kTimeA},
             {"e.txt", "", kTimeB}}});
     serve({201, {}, {{"x.txt", "", kTimeA}, {"y.txt", "", kTimeB}}});  // a stream of no bytes
-    EXPECT_EQ(ExtractPackage(200, nullptr), kExtractDone);
-    EXPECT_EQ(ExtractPackage(201, nullptr), kExtractDone);
+    EXPECT_EQ(ExtractPackage(200), kExtractDone);
+    EXPECT_EQ(ExtractPackage(201), kExtractDone);
     const Disk expected = {
         {"C:\\T\\a.txt", FileOnDisk("", kTimeA)}, {"C:\\T\\b.txt", FileOnDisk("hello", kTimeB)},
         {"C:\\T\\c.txt", FileOnDisk("", kTimeC)}, {"C:\\T\\d.txt", FileOnDisk("abc", kTimeA)},
@@ -165,7 +178,7 @@ TEST_P(TargetFileFailureTest, IsReportedOnceWithItsPathAndTheFilesBeforeItStay) 
     c.arrange(fake, package);
     serveBytes(200, package);
 
-    EXPECT_EQ(ExtractPackage(200, nullptr), kExtractWriteFailed);
+    EXPECT_EQ(ExtractPackage(200), kExtractWriteFailed);
     EXPECT_EQ(State().writeFailed, 1);
     if (c.message) {
         ASSERT_EQ(fake.windows.boxes.size(), 1u);
@@ -242,7 +255,7 @@ TEST_F(ExtractTest, ACancelBetweenTwoFilesIsACancelAndADataEndThereIsCorrupt) {
     const TestPackage package{200, {}, {{"a.bin", Text(257), kTimeA}, {"b.bin", Text(100, 2)}}};
     serve(package);
     QueueCancel(fake);
-    EXPECT_EQ(ExtractPackage(200, nullptr), kExtractWriteFailed);
+    EXPECT_EQ(ExtractPackage(200), kExtractWriteFailed);
     EXPECT_TRUE(fake.windows.boxes.empty());
     EXPECT_EQ(fake.files.readFile("C:\\T\\a.bin"), Text(257));
     EXPECT_FALSE(fake.files.exists("C:\\T\\b.bin"));
@@ -257,7 +270,7 @@ TEST_F(ExtractTest, ACancelBetweenTwoFilesIsACancelAndADataEndThereIsCorrupt) {
     StoreLe32(cut.data(), static_cast<std::uint32_t>(cut.size()));
     Reseal(cut);
     serveBytes(201, cut);
-    EXPECT_EQ(ExtractPackage(201, nullptr), kExtractCorrupt);
+    EXPECT_EQ(ExtractPackage(201), kExtractCorrupt);
     EXPECT_TRUE(fake.windows.boxes.empty());
     EXPECT_EQ(TheFileTable().count, 0);
     EXPECT_EQ(LogEntries(), std::vector<LoggedEntry>{LoggedFile("C:\\T\\a.bin")});
@@ -297,7 +310,7 @@ TEST_F(ExtractTest, DamagedPackagesAreCorruptAndEmptyTheFileTable) {
         fake.resources.remove(kPackageResourceType, 300);
         if (c.bytes) serveBytes(300, *c.bytes);
         TheFileTable().resize(4);
-        EXPECT_EQ(ExtractPackage(300, nullptr), kExtractCorrupt);
+        EXPECT_EQ(ExtractPackage(300), kExtractCorrupt);
         EXPECT_EQ(TheFileTable().count, 0);
         EXPECT_EQ(fake.resources.outstandingLoads(), 0);
     }
@@ -314,15 +327,15 @@ TEST_F(ExtractTest, ANameThatCouldLeaveTheTargetFolderIsCorruptAndReachesNoFile)
         // The name as the first folder, as a folder after a good one, as a file after a good
         // one; in file mode and in memory mode.
         serve({300, {bad.name}, {}});
-        EXPECT_EQ(ExtractPackage(300, nullptr), kExtractCorrupt);
+        EXPECT_EQ(ExtractPackage(300), kExtractCorrupt);
         serve({301, {"Skins", bad.name}, {}});
-        EXPECT_EQ(ExtractPackage(301, nullptr), kExtractCorrupt);
+        EXPECT_EQ(ExtractPackage(301), kExtractCorrupt);
         serve({302, {"Skins"}, {{"Skins\\good.ini", "1"}, {bad.name, "2"}}});
-        EXPECT_EQ(ExtractPackage(302, nullptr), kExtractCorrupt);
+        EXPECT_EQ(ExtractPackage(302), kExtractCorrupt);
         serve({303, {}, {{bad.name, "licence"}}});
-        void* buffer = nullptr;
-        EXPECT_EQ(ExtractPackage(303, &buffer), kExtractCorrupt);
-        EXPECT_EQ(buffer, nullptr);
+        OwnedText contents;
+        EXPECT_EQ(ExtractPackageToMemory(303, contents), kExtractCorrupt);
+        EXPECT_FALSE(contents);
         EXPECT_EQ(TheFileTable().count, 0);
     }
     // Only the good folder that came before a bad entry, and no file at all.
@@ -342,13 +355,13 @@ TEST_F(ExtractTest, APathBeyond259CharactersStopsTheExtraction) {
     target(base);
     // Folder: 249 + 1 + 5 = 255 fits. File: 249 + 1 + 10 = 260 does not.
     serve({600, {"Skins"}, {{"Skins\\a.ini", "1"}}});
-    EXPECT_EQ(ExtractPackage(600, nullptr), kExtractPathTooLong);
+    EXPECT_EQ(ExtractPackage(600), kExtractPathTooLong);
     EXPECT_TRUE(fake.files.isFolder(base + "\\Skins"));
     EXPECT_EQ(LogEntries(), std::vector<LoggedEntry>{LoggedFolder(base + "\\Skins")});
     EXPECT_EQ(TheFileTable().count, 0);
 
     serve({601, {"Skins", "Skins\\LongName1"}, {}});  // 249 + 1 + 15 = 265
-    EXPECT_EQ(ExtractPackage(601, nullptr), kExtractPathTooLong);
+    EXPECT_EQ(ExtractPackage(601), kExtractPathTooLong);
     EXPECT_FALSE(fake.files.exists(base + "\\Skins\\LongName1"));
     EXPECT_TRUE(fake.windows.boxes.empty());
 }
@@ -357,14 +370,15 @@ TEST_F(ExtractTest, MemoryModeGivesTheContentsAndOneZeroByte) {
     const std::string licence = Text(4040, 5);
     serve({1002, {}, {{"Velmora License.txt", licence}}});
     const int blocks = fake.process.outstandingBlocks;
-    int result = kExtractCorrupt;
-    char* text = ExtractToMemory(1002, result);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(result, kExtractDone);
-    EXPECT_EQ(std::string(text, 4041), licence + '\0');
-    const std::vector<std::string> sizes = fake.faults.arguments("allocate");
-    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), "4041"), 1);
-    FreeBlock(text);
+    {
+        int result = kExtractCorrupt;
+        const OwnedText text = ExtractToMemory(1002, result);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(result, kExtractDone);
+        EXPECT_EQ(std::string(text.get(), 4041), licence + '\0');
+        const std::vector<std::string> sizes = fake.faults.arguments("allocate");
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), "4041"), 1);
+    }
     EXPECT_EQ(fake.process.outstandingBlocks, blocks + 1);  // the file table keeps its record
     EXPECT_EQ(fake.faults.callCount("openStream"), 0);
     EXPECT_EQ(fake.faults.callCount("createFolder"), 0);
@@ -372,10 +386,9 @@ TEST_F(ExtractTest, MemoryModeGivesTheContentsAndOneZeroByte) {
 
     // Files follow each other in the buffer; an empty one takes no byte.
     serve({1003, {}, {{"a", "ab"}, {"b", ""}, {"c", "cd"}}});
-    void* buffer = nullptr;
-    EXPECT_EQ(ExtractPackage(1003, &buffer), kExtractDone);
-    EXPECT_EQ(std::string(static_cast<char*>(buffer), 5), std::string("abcd\0", 5));
-    FreeBlock(buffer);
+    OwnedText contents;
+    EXPECT_EQ(ExtractPackageToMemory(1003, contents), kExtractDone);
+    EXPECT_EQ(std::string(contents.get(), 5), std::string("abcd\0", 5));
 }
 
 // What the caller says of each failure: the licence page's test.
@@ -406,7 +419,7 @@ TEST_F(ExtractTest, MemoryModeFailuresAreNamedAndLeaveNoBuffer) {
         TheFileTable().resize(0);
         const int blocks = fake.process.outstandingBlocks;
         int result = kExtractDone;
-        EXPECT_EQ(ExtractToMemory(1002, result), nullptr);
+        EXPECT_FALSE(ExtractToMemory(1002, result));
         EXPECT_EQ(result, c.result);
         EXPECT_TRUE(fake.windows.boxes.empty());
         EXPECT_EQ(fake.process.outstandingBlocks - (TheFileTable().data != nullptr ? 1 : 0),
@@ -447,7 +460,7 @@ TEST_F(ExtractTest, FilesAreTimedThroughTheStreamThatWroteThemOrElseByPath) {
         SCOPED_TRACE(onTheStream);
         fake.files.streamsTakeTimes = onTheStream;
         fake.faults.clear();
-        EXPECT_EQ(ExtractPackage(200, nullptr), kExtractDone);
+        EXPECT_EQ(ExtractPackage(200), kExtractDone);
         for (const auto& [path, time] :
              {std::pair{"C:\\T\\a", kTimeA}, std::pair{"C:\\T\\b", kTimeB}}) {
             EXPECT_EQ(fake.files.times(path)->creation, time) << path;

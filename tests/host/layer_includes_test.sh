@@ -3,7 +3,6 @@
 # layer and of the layers before it, never of a layer after it or beside it.
 #   layer_includes_test.sh SRC LAYER...
 # The layers come lowest first, as src/CMakeLists.txt lists them; "a|b" stand side by side.
-# The seam's implementations (platform/<kind>/) stand on the runtime as well.
 set -u
 src=$1
 shift
@@ -16,15 +15,12 @@ for group in "$@"; do
     position=$((position + 1))
 done
 
-# allowed FILE_LAYER USED_LAYER FILE: true when the file may include the used layer's headers.
+# allowed FILE_LAYER USED_LAYER: true when a file of the layer may include the used layer's
+# headers.
 allowed() {
-    local own=$1 used=$2 file=$3
+    local own=$1 used=$2
     [ "$own" = "$used" ] && return 0
     [ -z "${rank[$used]+x}" ] && return 0  # not a layer of src/ (tools/, payload/)
-    if [ "$own" = platform ]; then
-        [[ "$file" == platform/*/* ]] && [ "$used" = runtime ]
-        return
-    fi
     [ "${rank[$used]}" -lt "${rank[$own]}" ]
 }
 
@@ -34,7 +30,7 @@ while IFS= read -r file; do
     own=${file%%/*}
     [ -z "${rank[$own]+x}" ] && continue  # resources/ and the like hold no layer's code
     while IFS= read -r used; do
-        if ! allowed "$own" "$used" "$file"; then
+        if ! allowed "$own" "$used"; then
             echo "$file includes $used/: the $own layer may not use the $used layer"
             failures=$((failures + 1))
         fi

@@ -310,7 +310,7 @@ class MachineInvariantTest : public UninstallTest {
     // The run cut off, the second program, the next start, and the uninstaller while it says
     // something is left; the invariants after each.
     void runScenario(const MachineCase& c) {
-        fake.faults.cutOffAt(c.cutAt);
+        fake.faults.cutOffAt(c.cutAt, os::fake::Firing::kMayNot);
         bool cut = false;
         int code = 0;
         try {

@@ -7,7 +7,7 @@
 
 #include "runtime/ascii_case.h"
 #include "runtime/path_characters.h"
-#include "runtime/path_fitting.h"
+#include "dialogs/path_fitting.h"
 #include "runtime/paths.h"
 #include "support/fake_test.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/path_fitting.h"
+#include "dialogs/path_fitting.h"
 
 namespace vl::testing {
 namespace {

@@ -149,6 +149,16 @@ TEST_F(PagesTest, AboutToInstallShowsAFolderOfFullLength) {
     EXPECT_EQ(page.item(kInstallToText).text, "Install to: " + folder);
 }
 
+// The folder's line is fitted into its control, as the control's font draws it.
+TEST_F(PagesTest, AboutToInstallFitsTheFolderIntoItsLine) {
+    const std::string fitted = "Install to: C:\\...\\Velmora";
+    os::fake::FakeWindow& page = fake.windows.makeWindow("AboutToInstall", AboutToInstallPageProc);
+    page.item(kInstallToText).clientWidth =
+        fake.windows.itemTextWidth(page.handle(), kInstallToText, fitted.c_str(), fitted.size());
+    page.send(os::kWmInitDialog);
+    EXPECT_EQ(page.item(kInstallToText).text, fitted);
+}
+
 TEST_F(PagesTest, AboutToInstallButtonsAreTheCommonOnes) {
     for (int code : {kPageNext, kPageBack}) {
         os::fake::FakeWindow& page = open("AboutToInstall", AboutToInstallPageProc);

@@ -219,7 +219,8 @@ TEST_P(LeftoverTest, ARunCutOffAtAnyCallIsFinishedByTheNext) {
         SCOPED_TRACE("cut off at call " + std::to_string(k));
         installWithLibrary();
         fake.files.writeFile(at(mine), mine);
-        fake.faults.cutOffAt(k);
+        // The first call beyond the run's last ends the loop: that cut-off is not reached.
+        fake.faults.cutOffAt(k, os::fake::Firing::kMayNot);
         bool cut = false;
         try {
             uninstall();

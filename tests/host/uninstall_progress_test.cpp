@@ -21,6 +21,17 @@ TEST_F(UninstallProgressTest, TheBarMovesOnlyWhenItsPercentageChanges) {
     EXPECT_EQ(dialog->item(kRemovingItemText).text, "C:\\Program Files\\Velmora\\a");
 }
 
+TEST_F(UninstallProgressTest, TheItemIsFittedIntoItsLine) {
+    UninstallProgress progress(1);
+    os::fake::FakeWindow* dialog = fake.windows.lastWindow(kUninstallingTemplate);
+    ASSERT_NE(dialog, nullptr);
+    const std::string fitted = "C:\\...\\a";
+    dialog->item(kRemovingItemText).clientWidth =
+        fake.windows.itemTextWidth(dialog, kRemovingItemText, fitted.c_str(), fitted.size());
+    progress.advance("C:\\Program Files\\Velmora\\a");
+    EXPECT_EQ(dialog->item(kRemovingItemText).text, fitted);
+}
+
 TEST_F(UninstallProgressTest, StepsThatDoNotMoveTheBarDrainOnlyEveryTenMilliseconds) {
     for (std::uint32_t ticksPerStep : {0u, 5u, 10u}) {
         UninstallProgress progress(300);

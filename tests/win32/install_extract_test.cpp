@@ -29,7 +29,7 @@ class ExtractWin32Test : public InstallWin32Test {
 TEST_F(ExtractWin32Test, EveryPackageGivesItsFilesWithTheirBytesChecksumsAndTimes) {
     for (int id : kManifestPackages) {
         State().logExtractedFiles = id == kUninstallProgramPackage ? 0 : 1;
-        EXPECT_EQ(ExtractPackage(id, nullptr), kExtractDone) << id;
+        EXPECT_EQ(ExtractPackage(id), kExtractDone) << id;
     }
     EXPECT_TRUE(windows.boxes.empty());
     for (const ManifestFolder& f : kManifestFolders)
@@ -57,12 +57,11 @@ TEST_F(ExtractWin32Test, EveryPackageGivesItsFilesWithTheirBytesChecksumsAndTime
 
 TEST_F(ExtractWin32Test, TheLicenceInMemoryIsItsTextAndOneZeroByte) {
     int result = kExtractCorrupt;
-    char* text = ExtractToMemory(kLicencePackage, result);
+    const OwnedText text = ExtractToMemory(kLicencePackage, result);
     EXPECT_EQ(result, kExtractDone);
-    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text);
     const std::string licence = SourceBytes(FilesOf(kLicencePackage)[0]->source);
-    EXPECT_EQ(std::string(text, licence.size() + 1), licence + '\0');
-    FreeBlock(text);
+    EXPECT_EQ(std::string(text.get(), licence.size() + 1), licence + '\0');
     EXPECT_TRUE(Tree(kFolder).empty());
     EXPECT_TRUE(windows.boxes.empty());
 }

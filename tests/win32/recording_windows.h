@@ -53,6 +53,13 @@ class ForwardingWindows : public os::Windows {
     void setItemText(os::WindowHandle dialog, int id, const char* text) override {
         real().setItemText(dialog, id, text);
     }
+    int itemTextWidth(os::WindowHandle dialog, int id, const char* text,
+                      std::size_t length) override {
+        return real().itemTextWidth(dialog, id, text, length);
+    }
+    int itemClientWidth(os::WindowHandle dialog, int id) override {
+        return real().itemClientWidth(dialog, id);
+    }
     std::uint32_t itemText(os::WindowHandle dialog, int id, char* out,
                            std::uint32_t capacity) override {
         return real().itemText(dialog, id, out, capacity);

@@ -41,6 +41,8 @@ class EchoingWindows final : public os::Windows {
     void setFocus(os::WindowHandle) override {}
     os::WindowHandle item(os::WindowHandle, int) override { return nullptr; }
     void setItemText(os::WindowHandle, int, const char*) override {}
+    int itemTextWidth(os::WindowHandle, int, const char*, std::size_t) override { return -1; }
+    int itemClientWidth(os::WindowHandle, int) override { return -1; }
     std::uint32_t itemText(os::WindowHandle, int, char*, std::uint32_t) override { return 0; }
     void limitItemText(os::WindowHandle, int, int) override {}
     void setProgressRange(os::WindowHandle, int, int, int) override {}

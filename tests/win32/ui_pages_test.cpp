@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dialogs/path_text.h"
 #include "ui/about_to_install_page.h"
 #include "ui/customize_page.h"
 #include "ui/directory_page.h"
@@ -372,7 +373,7 @@ TEST_F(Win32PagesTest, TheInstallingDialogShowsALongFolderOnOneLineWithItsName) 
     HWND line = GetDlgItem(dialog, kTargetText);
     const std::string full = std::string("to ") + kModular + "\\";
     ASSERT_GT(DrawnWidth(line, full), ClientWidth(line));
-    os::windows().setItemText(dialog, kTargetText, full.c_str());
+    SetPathItemText(dialog, kTargetText, full.c_str());
     const std::string shown = ItemText(dialog, kTargetText);
     EXPECT_LE(DrawnWidth(line, shown), ClientWidth(line)) << shown;
     EXPECT_EQ(shown.compare(0, 6, "to C:\\"), 0) << shown;
@@ -380,7 +381,7 @@ TEST_F(Win32PagesTest, TheInstallingDialogShowsALongFolderOnOneLineWithItsName) 
     ASSERT_GT(shown.size(), name.size());
     EXPECT_EQ(shown.substr(shown.size() - name.size()), name) << shown;
     // A folder that fits is shown as it is, and the file's line is no path line.
-    os::windows().setItemText(dialog, kTargetText, "to C:\\Program Files\\Velmora\\");
+    SetPathItemText(dialog, kTargetText, "to C:\\Program Files\\Velmora\\");
     EXPECT_EQ(ItemText(dialog, kTargetText), "to C:\\Program Files\\Velmora\\");
     const std::string file = "Copying " + std::string(60, 'n') + ".vmd";
     os::windows().setItemText(dialog, kCopyingText, file.c_str());

@@ -156,6 +156,21 @@ void FakeWindows::setItemText(WindowHandle dialog, int id, const char* text) {
     window(dialog).item(id).text = text;
 }
 
+int FakeWindows::itemTextWidth(WindowHandle dialog, int id, const char* text, std::size_t length) {
+    window(dialog).item(id);
+    if (faults_.next("itemTextWidth", std::to_string(id))) return -1;
+    int width = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        width += c == 'i' || c == 'l' || c == '.' || c == '\\' ? 3 : 6;
+    }
+    return width;
+}
+
+int FakeWindows::itemClientWidth(WindowHandle dialog, int id) {
+    return window(dialog).item(id).clientWidth;
+}
+
 std::uint32_t FakeWindows::itemText(WindowHandle dialog, int id, char* out,
                                     std::uint32_t capacity) {
     if (capacity == 0) return 0;

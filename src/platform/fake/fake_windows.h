@@ -35,6 +35,10 @@ struct MessageBoxRecord {
 
 struct FakeItem {
     std::string text;
+    // The width of the client area; a control is wider than any text unless a test narrows it.
+    // Its font draws every byte 6 pixels wide, but 'i', 'l', '.' and '\\' 3 (a double-byte
+    // character is two bytes of 6), so that a fitting depends on the characters it keeps.
+    int clientWidth = 1 << 20;
     unsigned checkState = kBstUnchecked;
     bool enabled = true;
     int textLimit = 0;
@@ -90,6 +94,8 @@ class FakeWindows final : public Windows {
     void setFocus(WindowHandle window) override;
     WindowHandle item(WindowHandle dialog, int id) override;
     void setItemText(WindowHandle dialog, int id, const char* text) override;
+    int itemTextWidth(WindowHandle dialog, int id, const char* text, std::size_t length) override;
+    int itemClientWidth(WindowHandle dialog, int id) override;
     std::uint32_t itemText(WindowHandle dialog, int id, char* out, std::uint32_t capacity) override;
     void limitItemText(WindowHandle dialog, int id, int characters) override;
     void setProgressRange(WindowHandle dialog, int id, int lowest, int highest) override;

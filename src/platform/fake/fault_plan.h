@@ -15,10 +15,28 @@ namespace vl::os::fake {
 // them.
 struct RunCutOff {};
 
+// Whether a planned fault must happen. A test that plans a fault asserts what the fault does, so
+// a fault that never came makes it pass for nothing: unless the plan says otherwise, the test
+// fails. Only a cut-off whose point is drawn or probed may lie beyond the end of the run.
+enum class Firing { kMust, kMayNot };
+
+// What the plan does with a fault that never fired, told as "failNth createFolder 2": the host
+// tests make it a failure of the test that planned it. Without one it aborts the process.
+// Setting one gives back the one it replaces.
+using UnfiredFaultHandler = void (*)(const std::string& fault);
+UnfiredFaultHandler SetUnfiredFaultHandler(UnfiredFaultHandler handler);
+
 // Operations are named by the seam's method names ("createFolder", "putByte", "setValue", ...);
-// allocations also answer to "allocate@<line>" for one allocation site.
+// allocations also answer to "allocate@<line>" for one allocation site. A name the fake never
+// asks about is refused with std::invalid_argument at the plan call. A planned fault that has not
+// fired when the plan is cleared, revived or destroyed goes to the unfired-fault handler.
 class FaultPlan {
   public:
+    FaultPlan() = default;
+    ~FaultPlan();
+    FaultPlan(const FaultPlan&) = delete;
+    FaultPlan& operator=(const FaultPlan&) = delete;
+
     // The nth call of the operation from now on (1 is the next one) fails with the error.
     void failNth(const std::string& op, int nth, std::uint32_t error);
     // The nth call from now on and every later one fail.
@@ -29,10 +47,11 @@ class FaultPlan {
     void clear();
 
     // The nth call from now on of an operation that can change the machine (the closing calls,
-    // which run while an owner goes, and the allocations do not count) ends the process before
-    // it does anything: it throws RunCutOff. From then on every call fails with a write fault and
-    // changes nothing, as in a process that is gone, until revive.
-    void cutOffAt(int nth);
+    // which run while an owner goes, the allocations and the measures of a text do not count)
+    // ends the process before it does anything: it throws RunCutOff. From then on every call
+    // fails with a write fault and changes nothing, as in a process that is gone, until revive.
+    // With Firing::kMayNot a run that ends before the nth call is no failure.
+    void cutOffAt(int nth, Firing firing = Firing::kMust);
     // The same at the first call of the operation with exactly this argument.
     void cutOffOn(const std::string& op, const std::string& argument);
     bool isCutOff() const { return cut_; }
@@ -68,12 +87,22 @@ class FaultPlan {
         int nth;  // counted over all calls, the ones made before the rule included
         bool onwards;
         std::uint32_t error;
+        bool fired = false;
+    };
+    struct ArgumentRule {
+        std::uint32_t error;
+        bool fired = false;
     };
     bool cutPoint(const std::string& op) const;
+    std::optional<std::uint32_t> plannedError(const std::string& op, const std::string& argument,
+                                              int n);
+    // Tells the handler of every planned fault that has not fired.
+    void reportUnfired() const;
 
     std::map<std::string, std::vector<Rule>> rules_;
-    std::map<std::pair<std::string, std::string>, std::uint32_t> argumentRules_;
+    std::map<std::pair<std::string, std::string>, ArgumentRule> argumentRules_;
     int cutAt_ = 0;  // counted over cutPoints_; 0 without a plan
+    Firing cutAtFiring_ = Firing::kMust;
     std::pair<std::string, std::string> cutOn_;
     int cutPoints_ = 0;
     int noCut_ = 0;

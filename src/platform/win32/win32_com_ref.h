@@ -5,46 +5,29 @@
 
 #include <unknwn.h>
 
+#include "platform/owner.h"
+#include "platform/win32/win32_last_error.h"
+
 namespace vl::os {
 
 template <typename Interface>
-class ComRef {
-  public:
-    ComRef() = default;
-    ~ComRef() { reset(); }
-    ComRef(ComRef&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-    ComRef& operator=(ComRef&& other) noexcept {
-        if (this != &other) {
-            reset();
-            object_ = other.object_;
-            other.object_ = nullptr;
-        }
-        return *this;
+struct ComReferenceTraits {
+    using Value = Interface*;
+    static constexpr Value invalid() { return nullptr; }
+    static bool close(Value object) {
+        const LastErrorKept kept;
+        object->Release();
+        return true;
     }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
+};
 
-    Interface* operator->() const { return object_; }
-    Interface* get() const { return object_; }
+template <typename Interface>
+class ComRef : public Owner<ComReferenceTraits<Interface>> {
+  public:
+    Interface* operator->() const { return this->get(); }
     // Where a creating call (CoCreateInstance, QueryInterface, SHGetMalloc) stores the new
     // reference; a reference held before is released first.
-    Interface** receive() {
-        reset();
-        return &object_;
-    }
-    void** receiveUntyped() { return reinterpret_cast<void**>(receive()); }
-
-    // Releasing keeps the last error of the call before it.
-    void reset() {
-        if (object_ == nullptr) return;
-        const DWORD error = GetLastError();
-        object_->Release();
-        SetLastError(error);
-        object_ = nullptr;
-    }
-
-  private:
-    Interface* object_ = nullptr;
+    void** receiveUntyped() { return reinterpret_cast<void**>(this->receive()); }
 };
 
 }  // namespace vl::os

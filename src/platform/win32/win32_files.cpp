@@ -7,9 +7,10 @@
 #include <new>
 
 #include "platform/files.h"
+#include "platform/owner.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_last_error.h"
 #include "platform/win32/win32_objects.h"
-#include "runtime/path_characters.h"
 
 namespace vl::os {
 
@@ -60,26 +61,50 @@ Fn Kernel32Call(const char* name) {
                : reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
 }
 
+struct FindHandleTraits {
+    using Value = HANDLE;
+    static Value invalid() { return INVALID_HANDLE_VALUE; }
+    static bool close(Value handle) {
+        const LastErrorKept kept;
+        return FindClose(handle) != FALSE;
+    }
+};
+
 // A search of FindFirstFileA, closed with FindClose when it goes; closing keeps the last error.
-class FolderSearch {
+class FolderSearch : public Owner<FindHandleTraits> {
   public:
     FolderSearch(const char* pattern, WIN32_FIND_DATAA& found)
-        : handle_(FindFirstFileA(pattern, &found)) {}
-    ~FolderSearch() {
-        if (!found()) return;
-        const DWORD error = GetLastError();
-        FindClose(handle_);
-        SetLastError(error);
-    }
-    FolderSearch(const FolderSearch&) = delete;
-    FolderSearch& operator=(const FolderSearch&) = delete;
+        : Owner(FindFirstFileA(pattern, &found)) {}
 
-    bool found() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool next(WIN32_FIND_DATAA& found) { return FindNextFileA(handle_, &found); }
-
-  private:
-    HANDLE handle_;
+    bool found() const { return static_cast<bool>(*this); }
+    bool next(WIN32_FIND_DATAA& found) { return FindNextFileA(get(), &found); }
 };
+
+// Paths are read by character of the ANSI code page, as the system reads them: the second byte
+// of a double-byte character can be a backslash, and a lead byte just before the end stands
+// alone. Where the character that starts at i ends:
+DWORD NextCharacter(const char* path, DWORD i) {
+    return IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1] != '\0' ? i + 2 : i + 1;
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Where the name that starts at i ends: at the next separator, or at n.
+DWORD NameEnd(const char* path, DWORD i, DWORD n) {
+    while (i < n && !IsSeparator(path[i]))
+        i = NextCharacter(path, i);
+    return i;
+}
+
+// The last character of the first n bytes is a separator.
+bool EndsInSeparator(const char* path, DWORD n) {
+    DWORD last = 0;
+    for (DWORD i = 0; i < n; i = NextCharacter(path, i))
+        last = i;
+    return n > 0 && IsSeparator(path[last]);
+}
 
 // GetLongPathNameA's work where the system lacks it (Windows 95): each name after the drive
 // replaced by the one FindFirstFileA finds.
@@ -91,9 +116,7 @@ DWORD LongPathByLookup(const char* path, char* out, DWORD capacity) {
     DWORD used = 3;
     CopyMemory(result, full, 3);
     for (DWORD i = 3; i < n;) {
-        DWORD end = i;
-        while (end < n && !IsSeparatorAt(full, end))
-            end = static_cast<DWORD>(NextCharacter(full, end));
+        const DWORD end = NameEnd(full, i, n);
         char probe[MAX_PATH];
         CopyMemory(probe, result, used);
         CopyMemory(probe + used, full + i, end - i);
@@ -328,7 +351,7 @@ class Win32Files final : public Files {
             return false;
         }
         lstrcpyA(pattern, folder);
-        if (length > 0 && !EndsInSeparator(folder, static_cast<std::size_t>(length)))
+        if (length > 0 && !EndsInSeparator(folder, static_cast<DWORD>(length)))
             lstrcatA(pattern, "\\");
         lstrcatA(pattern, "*");
         WIN32_FIND_DATAA found;

@@ -3,47 +3,25 @@
 
 #include <windows.h>
 
+#include "platform/owner.h"
+#include "platform/win32/win32_last_error.h"
+
 namespace vl::os {
 
-class OwnedHandle {
+struct KernelHandleTraits {
+    using Value = HANDLE;
+    static constexpr Value invalid() { return nullptr; }
+    static bool close(Value handle) {
+        const LastErrorKept kept;
+        return CloseHandle(handle) != FALSE;
+    }
+};
+
+class OwnedHandle : public Owner<KernelHandleTraits> {
   public:
-    OwnedHandle() = default;
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    ~OwnedHandle() { close(); }
-    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.release()) {}
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
-        if (this != &other) {
-            close();
-            handle_ = other.release();
-        }
-        return *this;
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    using Owner::Owner;
 
-    HANDLE get() const { return handle_; }
-    // Where a call stores a new handle; whatever was held is closed first.
-    HANDLE* receive() {
-        close();
-        return &handle_;
-    }
-    // The handle becomes the caller's, who closes it or passes it on.
-    HANDLE release() {
-        HANDLE handle = handle_;
-        handle_ = nullptr;
-        return handle;
-    }
-    // Closing keeps the last error of the call before it, which the caller may still report.
-    void close() {
-        if (handle_ == nullptr) return;
-        const DWORD error = GetLastError();
-        CloseHandle(handle_);
-        SetLastError(error);
-        handle_ = nullptr;
-    }
-
-  private:
-    HANDLE handle_ = nullptr;
+    void close() { reset(); }
 };
 
 }  // namespace vl::os

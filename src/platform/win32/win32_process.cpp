@@ -12,20 +12,21 @@ namespace vl::os {
 
 namespace {
 
-// A module loaded with LoadLibraryA, released with FreeLibrary when it goes.
-class LoadedModule {
-  public:
-    explicit LoadedModule(const char* name) : module_(LoadLibraryA(name)) {}
-    ~LoadedModule() {
-        if (module_ != nullptr) FreeLibrary(module_);
+struct ModuleTraits {
+    using Value = HMODULE;
+    static constexpr Value invalid() { return nullptr; }
+    static bool close(Value module) {
+        const LastErrorKept kept;
+        return FreeLibrary(module) != FALSE;
     }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
+};
 
-    HMODULE handle() const { return module_; }
+// A module loaded with LoadLibraryA, released with FreeLibrary when it goes.
+class LoadedModule : public Owner<ModuleTraits> {
+  public:
+    explicit LoadedModule(const char* name) : Owner(LoadLibraryA(name)) {}
 
-  private:
-    HMODULE module_;
+    HMODULE handle() const { return get(); }
 };
 
 class Win32Process final : public Memory,

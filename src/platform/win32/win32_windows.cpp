@@ -4,7 +4,7 @@
 
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_objects.h"
-#include "platform/win32/win32_path_text.h"
+#include "platform/win32/win32_text_width.h"
 #include "platform/windows.h"
 
 namespace vl::os {
@@ -74,11 +74,13 @@ class Win32Windows final : public Windows {
         return GetDlgItem(ToHwnd(dialog), id);
     }
     void setItemText(WindowHandle dialog, int id, const char* text) override {
-        const HWND control = GetDlgItem(ToHwnd(dialog), id);
-        if (ShowsPathOnOneLine(control))
-            SetPathText(control, text);
-        else
-            SetDlgItemTextA(ToHwnd(dialog), id, text);
+        SetDlgItemTextA(ToHwnd(dialog), id, text);
+    }
+    int itemTextWidth(WindowHandle dialog, int id, const char* text, std::size_t length) override {
+        return ControlTextWidth(GetDlgItem(ToHwnd(dialog), id), text, length);
+    }
+    int itemClientWidth(WindowHandle dialog, int id) override {
+        return ControlClientWidth(GetDlgItem(ToHwnd(dialog), id));
     }
     std::uint32_t itemText(WindowHandle dialog, int id, char* out,
                            std::uint32_t capacity) override {

@@ -1,4 +1,4 @@
-#include "runtime/path_fitting.h"
+#include "dialogs/path_fitting.h"
 
 #include <cstring>
 
