@@ -106,8 +106,9 @@ struct Machine {
     }
 };
 
-// The Start-menu items are written by the shell, outside the journal, as the registration is:
-// a reinstallation cut off while it writes one leaves it short until the next run writes it.
+// The Start-menu items are written by the shell: one that a reinstallation replaces is not
+// kept aside, so a reinstallation cut off while it writes one leaves it short until the next
+// run writes it. (The ones a run made where there were none are in its journal.)
 Machine Look(os::fake::FakePlatform& p) {
     Machine m;
     m.disk = Snapshot(p.files);
@@ -198,9 +199,16 @@ TEST_F(CutOffTest, ARunCutOffAtAnyCallIsSettledByTheNextToTheMachineBeforeIt) {
                         expected.push_back(std::string("extra ") + level);
             }
             EXPECT_EQ(Differences(before.disk, now.disk), expected);
+            // The registration, the application path, the shared lists and the shortcuts go
+            // as the files do, on a first installation as well.
+            EXPECT_EQ(now.registry, before.registry);
+            EXPECT_EQ(now.systemIni, before.systemIni);
+            if (!scenario.earlier) {
+                for (const auto& [entry, bytes] : Snapshot(p.files))
+                    EXPECT_EQ(entry.find("\\Start Menu\\Programs\\Velmora"), std::string::npos)
+                        << entry;
+            }
             if (scenario.earlier) {
-                EXPECT_EQ(now.registry, before.registry);
-                EXPECT_EQ(now.systemIni, before.systemIni);
                 EXPECT_EQ(p.files.readFile(scenario.target + kModule), "the user's own patch");
             }
             EXPECT_EQ(p.files.openStreamCount(), 0);
