@@ -247,6 +247,37 @@ TEST_P(LeftoverTest, ARunCutOffAtAnyCallIsFinishedByTheNext) {
     EXPECT_GT(finished, 100);
 }
 
+// The program alone in its folder is finished only where a cut-off run's journal says it is all
+// that run left: without the journal, or where the registration still names this folder (a log
+// the user deleted), nothing is removed and the run says why.
+TEST_P(LeftoverTest, TheProgramLeftAloneGoesOnlyWhereTheJournalSaysSo) {
+    const std::string journal = at("_vlunins.jnl");
+    const std::string removalDone = "Velmora run journal\nR " + program() + "\n";
+    {
+        SCOPED_TRACE("left by a removal");
+        const Machine before = machine();
+        fake.files.writeFile(program(), "the uninstaller");
+        fake.files.writeFile(journal, removalDone);
+        fake.files.writeFile(at("Library\\User\\My Bass.vmd"), "Library\\User\\My Bass.vmd");
+        expectFinished(uninstall(), before, {"Library\\User\\My Bass.vmd"}, {});
+        fake.files.deleteFile(at("Library\\User\\My Bass.vmd").c_str());
+        for (const char* f : {"Library\\User", "Library", ""})
+            fake.files.removeFolder(at(f).c_str());
+    }
+    for (const bool withJournal : {false, true}) {
+        SCOPED_TRACE(withJournal ? "a log deleted by hand" : "no journal");
+        install();
+        fake.files.deleteFile(logFile().c_str());
+        if (withJournal) fake.files.writeFile(journal, removalDone);
+        const Machine left = machine();
+        fake.windows.boxes.clear();
+        EXPECT_EQ(uninstall(), kUninstallNoLog);
+        EXPECT_NE(message().find("missing or damaged"), std::string::npos) << message();
+        EXPECT_EQ(machine(), left);
+        EXPECT_TRUE(fake.process.started.empty());
+    }
+}
+
 // Something of the installation that cannot go now: the log keeps exactly that (and the folders
 // on the way), the entry and the program stay, the exit code is 4, and once it is free the next
 // run finishes, leaving the user's files.
