@@ -99,4 +99,30 @@ void RestorePreviousProfileValue(const char* fileSection, const char* key, const
     os::profiles().writeString(section, key, value, file);
 }
 
+void RemoveAddedProfileLine(const char* fileSection, const char* key, const char* value) {
+    PathBuffer file;
+    PathBuffer section;
+    if (!SplitProfileSection(fileSection, file, section)) return;
+    GrowArray<char> lines;
+    lines.resize(kSectionSize);
+    if (lines.count != kSectionSize) return;
+    const std::uint32_t n = os::profiles().readSection(section, lines.data, kSectionSize, file);
+    if (n >= static_cast<std::uint32_t>(kSectionSize) - 2) return;  // cut short: left alone
+    lines.data[n] = '\0';
+    lines.data[n + 1] = '\0';
+    const std::size_t keyLength = std::strlen(key);
+    for (char* line = lines.data; *line != '\0'; line += std::strlen(line) + 1) {
+        const std::size_t length = std::strlen(line);
+        if (length != keyLength + 1 + std::strlen(value) ||
+            !EqualIgnoringAsciiCase(line, key, keyLength) || line[keyLength] != '=' ||
+            !EqualIgnoringAsciiCase(line + keyLength + 1, value, length - keyLength - 1))
+            continue;
+        // The rest of the list, its closing terminator included, moves over the line.
+        const std::size_t rest = static_cast<std::size_t>(lines.data + n + 1 - (line + length + 1));
+        std::memmove(line, line + length + 1, rest + 1);
+        os::profiles().writeSection(section, lines.data, file);
+        return;
+    }
+}
+
 }  // namespace vl

@@ -20,5 +20,8 @@ bool ReadPreviousProfileValue(const char* file, const char* section, const char*
 // Undoing one step: the key goes, or gets its earlier value back.
 void DeleteNewProfileValue(const char* fileSection, const char* key);
 void RestorePreviousProfileValue(const char* fileSection, const char* key, const char* previous);
+// A line "key=value" that the run appended to a section that may hold the key more than once
+// ("wininit.ini"'s rename list): the first line equal to it goes, the others stay.
+void RemoveAddedProfileLine(const char* fileSection, const char* key, const char* value);
 
 }  // namespace vl

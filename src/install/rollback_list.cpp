@@ -29,6 +29,8 @@ char JournalKind(std::int32_t kind) {
             return RunJournal::kNewProfileValue;
         case RollbackStep::kReplacedProfileValue:
             return RunJournal::kReplacedProfileValue;
+        case RollbackStep::kAddedProfileLine:
+            return RunJournal::kAddedProfileLine;
         default:
             return RunJournal::kMadeFile;
     }
@@ -119,6 +121,13 @@ bool RollbackList::writtenProfileValue(const char* file, const char* section, co
     if (ReadPreviousProfileValue(file, section, key, previous, sure))
         return record(RollbackStep::kReplacedProfileValue, named, key, previous);
     return sure && record(RollbackStep::kNewProfileValue, named, key);
+}
+
+bool RollbackList::addedProfileLine(const char* file, const char* section, const char* key,
+                                    const char* value) {
+    PathBuffer named;
+    return FormatProfileSection(file, section, named) &&
+           record(RollbackStep::kAddedProfileLine, named, key, value);
 }
 
 bool RollbackList::madeLink(const char* path) {

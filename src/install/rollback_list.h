@@ -46,6 +46,9 @@ class RollbackList {
     bool madeMenuFolder(const char* path);
     // A profile file's line about to be written, with its earlier value when it has one.
     bool writtenProfileValue(const char* file, const char* section, const char* key);
+    // A line "key=value" about to be appended to a section.
+    bool addedProfileLine(const char* file, const char* section, const char* key,
+                          const char* value);
 
     // Walks the steps newest first: deletes the files made, removes the folders made when they
     // are empty, puts every kept file back; then the journal goes (it stays when a kept file

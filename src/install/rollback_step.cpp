@@ -72,6 +72,9 @@ bool UndoSteps(const OwnedList<RollbackStep>& steps) {
             case RollbackStep::kNewProfileValue:
                 DeleteNewProfileValue(step.path.get(), step.kept.get());
                 break;
+            case RollbackStep::kAddedProfileLine:
+                RemoveAddedProfileLine(step.path.get(), step.kept.get(), step.previous.get());
+                break;
             case RollbackStep::kReplacedProfileValue:
                 RestorePreviousProfileValue(step.path.get(), step.kept.get(), step.previous.get());
                 break;

@@ -22,6 +22,8 @@ struct RollbackStep {
     // A profile file's line (profile_step.h), by its file and section, and its key.
     static constexpr std::int32_t kNewProfileValue = 8;
     static constexpr std::int32_t kReplacedProfileValue = 9;
+    // A line appended to a list of lines ("wininit.ini"'s renames): key, and the value in previous.
+    static constexpr std::int32_t kAddedProfileLine = 10;
 
     std::int32_t kind;   // one of the above
     OwnedText path;      // what the run made, where the kept file came from, or the key

@@ -37,6 +37,7 @@ constexpr RecordKind kRecordKinds[] = {
     {RunJournal::kMadeMenuFolder, RollbackStep::kMadeMenuFolder, 1, false},
     {RunJournal::kNewProfileValue, RollbackStep::kNewProfileValue, 2, false},
     {RunJournal::kReplacedProfileValue, RollbackStep::kReplacedProfileValue, 3, false},
+    {RunJournal::kAddedProfileLine, RollbackStep::kAddedProfileLine, 3, false},
 };
 
 const RecordKind* FindKind(char letter) {

@@ -18,6 +18,7 @@
 //   "M <folder>"           a Start-menu folder that the run makes
 //   "I <file> [<section>]|<key>"        a profile file's line that the run adds
 //   "J <file> [<section>]|<key>|<was>"  one that it writes over an earlier value, and that one
+//   "N <file> [<section>]|<key>|<value>"  a line it appends to a list of lines
 //   "C"                    the run is complete: only the kept files are left to delete
 //   "R <program>"          an uninstallation removed everything but its program, which its
 //                          finisher deletes with the journal (the journal's only record)
@@ -45,6 +46,7 @@ class RunJournal {
     static constexpr char kMadeMenuFolder = 'M';
     static constexpr char kNewProfileValue = 'I';
     static constexpr char kReplacedProfileValue = 'J';
+    static constexpr char kAddedProfileLine = 'N';
     static constexpr char kCommitted = 'C';
     static constexpr char kRemovalDone = 'R';
 

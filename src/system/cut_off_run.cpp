@@ -23,7 +23,8 @@ struct FolderNames {
     PathBuffer given;
     PathBuffer longForm;
     PathBuffer system;
-    PathBuffer startMenu;  // the product's folder in the user's Programs folder
+    PathBuffer systemShort;  // as the lines of "wininit.ini" name it
+    PathBuffer startMenu;    // the product's folder in the user's Programs folder
 };
 
 // No ".." on the way: a record inside the folder stays inside it.
@@ -96,12 +97,17 @@ bool LevelOf(const char* path, const FolderNames& names) {
            (n == folder || IsSeparatorAt(names.given, n));
 }
 
+bool InFolder(const char* path, std::size_t folder, const char* system) {
+    return system[0] != '\0' && folder == std::strlen(system) + 1 &&
+           EqualIgnoringAsciiCase(path, system, folder - 1);
+}
+
 bool DriverCopy(const char* path, const FolderNames& names) {
     const std::size_t last = LastSeparator(path, std::strlen(path));
     const char* name = last == kNoSeparator ? path : path + last + 1;
     const std::size_t folder = static_cast<std::size_t>(name - path);
-    return names.system[0] != '\0' && folder == std::strlen(names.system) + 1 &&
-           EqualIgnoringAsciiCase(path, names.system, folder - 1) && IsPipeDriverCopyName(name);
+    return (InFolder(path, folder, names.system) || InFolder(path, folder, names.systemShort)) &&
+           IsPipeDriverCopyName(name);
 }
 
 bool Ours(const RollbackStep& step, const FolderNames& names) {
@@ -117,6 +123,10 @@ bool Ours(const RollbackStep& step, const FolderNames& names) {
             return WrittenKey(step.path.get(), false);
         case RollbackStep::kMadeLink:
             return OwnLink(step.path.get(), names);
+        case RollbackStep::kAddedProfileLine:
+            // A replacement at the next start of one driver copy by another.
+            return SameTextIgnoringAsciiCase(step.path.get(), "wininit.ini [rename]") &&
+                   DriverCopy(step.kept.get(), names) && DriverCopy(step.previous.get(), names);
         case RollbackStep::kNewProfileValue:
         case RollbackStep::kReplacedProfileValue:
             // The driver's line, the one line of a profile file the setup writes.
@@ -189,6 +199,10 @@ Settled SettleCutOffRun(const char* folder, SettleNote note, const char* running
     if (n == 0 || n >= kPathBufferSize) names.longForm[0] = '\0';
     const std::uint32_t m = files.systemDirectory(names.system, kPathBufferSize);
     if (m == 0 || m >= kPathBufferSize) names.system[0] = '\0';
+    const std::uint32_t s = names.system[0] != '\0'
+                                ? files.shortPath(names.system, names.systemShort, kPathBufferSize)
+                                : 0;
+    if (s == 0 || s >= kPathBufferSize) names.systemShort[0] = '\0';
     if (!os::shell().programsFolder(nullptr, names.startMenu) ||
         !AppendPathComponent(names.startMenu, product::kStartMenuFolder))
         names.startMenu[0] = '\0';

@@ -211,11 +211,15 @@ int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
     if (!ShortForm(sourceFolder, source) || !ShortForm(destinationFolder, destination)) return 0;
     if (!AppendPathComponent(source, sourceFile)) return 0;
     if (!AppendPathComponent(destination, destinationFile)) return 0;
+    // On the 95/98/Me family the line is in the run's journal first: a run cut off after it is
+    // undone with the copy it names, and no line is left to name a file that is gone.
     const bool scheduled =
         IsWindowsNT()
             ? os::files().moveFile(source, destination,
                                    os::kMoveFileReplaceExisting | os::kMoveFileDelayUntilReboot)
-            : AppendRenameLine(source, destination) != 0;
+            : TheUninstallLog().changes.addedProfileLine("wininit.ini", "rename", destination,
+                                                         source) &&
+                  AppendRenameLine(source, destination) != 0;
     if (!scheduled) return 0;
     State().rebootNeeded = 1;
     return 1;

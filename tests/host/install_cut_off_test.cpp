@@ -102,8 +102,10 @@ struct Machine {
     Disk disk;
     std::vector<std::string> registry;
     std::vector<std::string> systemIni;
+    std::vector<std::string> renames;  // "wininit.ini"'s, for the next start
     bool operator==(const Machine& o) const {
-        return disk == o.disk && registry == o.registry && systemIni == o.systemIni;
+        return disk == o.disk && registry == o.registry && systemIni == o.systemIni &&
+               renames == o.renames;
     }
 };
 
@@ -118,6 +120,7 @@ Machine Look(os::fake::FakePlatform& p) {
     DumpKey(p.registry, os::kHkeyLocalMachine, "", m.registry);
     DumpKey(p.registry, os::kHkeyCurrentUser, "", m.registry);
     m.systemIni = p.profiles.lines("system.ini", "drivers");
+    m.renames = p.profiles.lines("wininit.ini", "rename");
     return m;
 }
 
@@ -204,6 +207,8 @@ TEST_F(CutOffTest, ARunCutOffAtAnyCallIsSettledByTheNextToTheMachineBeforeIt) {
             // as the files do, on a first installation as well.
             EXPECT_EQ(now.registry, before.registry);
             EXPECT_EQ(now.systemIni, before.systemIni);
+            // No replacement at the next start is left to name the driver copy that went.
+            EXPECT_EQ(now.renames, before.renames);
             if (!scenario.earlier) {
                 for (const auto& [entry, bytes] : Snapshot(p.files))
                     EXPECT_EQ(entry.find("\\Start Menu\\Programs\\Velmora"), std::string::npos)
