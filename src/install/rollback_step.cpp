@@ -58,7 +58,7 @@ bool UndoSteps(const OwnedList<RollbackStep>& steps) {
                 files.removeFolder(step.path.get());  // only when empty: a user's file keeps it
                 break;
             case RollbackStep::kMadeLink:
-                files.deleteFile(step.path.get());
+                if (!KeptFrom(steps, step.path.get())) files.deleteFile(step.path.get());
                 break;
             case RollbackStep::kMadeKey:
                 RemoveMadeKey(step.path.get());

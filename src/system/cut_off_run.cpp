@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "install/kept_aside.h"
 #include "install/registry_step.h"
 #include "install/rollback_step.h"
 #include "install/run_journal.h"
@@ -61,15 +62,28 @@ bool WrittenKey(const char* rootedKey, bool madeLevel) {
     return false;
 }
 
-// One of the shortcuts the setup makes, in its Start-menu folder.
-bool OwnLink(const char* path, const FolderNames& names) {
+// A file directly in the product's Start-menu folder.
+const char* InStartMenu(const char* path, const FolderNames& names) {
     const std::size_t last = LastSeparator(path, std::strlen(path));
     if (last == kNoSeparator || names.startMenu[0] == '\0' ||
         last != std::strlen(names.startMenu) ||
         !EqualIgnoringAsciiCase(path, names.startMenu, last))
-        return false;
+        return nullptr;
+    return path + last + 1;
+}
+
+// An earlier shortcut kept aside beside it.
+bool KeptLink(const char* path, const FolderNames& names) {
+    const char* name = InStartMenu(path, names);
+    return name != nullptr && IsKeptAsideName(name);
+}
+
+// One of the shortcuts the setup makes, in its Start-menu folder.
+bool OwnLink(const char* path, const FolderNames& names) {
+    const char* name = InStartMenu(path, names);
+    if (name == nullptr) return false;
     for (const product::Shortcut& row : product::kShortcuts)
-        if (SameTextIgnoringAsciiCase(path + last + 1, row.linkFile)) return true;
+        if (SameTextIgnoringAsciiCase(name, row.linkFile)) return true;
     return false;
 }
 
@@ -115,7 +129,8 @@ bool Ours(const RollbackStep& step, const FolderNames& names) {
         case RollbackStep::kMadeFolder:
             return Inside(step.path.get(), names) || LevelOf(step.path.get(), names);
         case RollbackStep::kKeptFile:
-            return Inside(step.path.get(), names) && Inside(step.kept.get(), names);
+            return (Inside(step.path.get(), names) && Inside(step.kept.get(), names)) ||
+                   (OwnLink(step.path.get(), names) && KeptLink(step.kept.get(), names));
         case RollbackStep::kMadeKey:
             return WrittenKey(step.path.get(), true);
         case RollbackStep::kNewValue:

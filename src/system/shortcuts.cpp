@@ -2,6 +2,7 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "install/kept_aside.h"
 #include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "product/product.h"
@@ -47,7 +48,12 @@ int CreateShortcut(const char* linkFolder, const char* linkFile, const char* bas
     if (!Join(link, linkFolder, linkFile)) return 0;
     PathBuffer target;
     if (!Join(target, baseFolder, targetFile)) return 0;
-    if (!TheUninstallLog().changes.madeLink(link)) return 0;
+    // A shortcut of an earlier installation waits aside until the run is complete, as its files
+    // do: a run cut off while the shell writes the new one gets it back.
+    RollbackList& changes = TheUninstallLog().changes;
+    PathBuffer kept;
+    if (KeepAside(link, linkFolder, changes, kept) == KeepResult::kRefused) return 0;
+    if (!changes.madeLink(link)) return 0;
     return os::shell().createShortcut(link, target) ? 1 : 0;
 }
 

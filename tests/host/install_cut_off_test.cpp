@@ -109,14 +109,11 @@ struct Machine {
     }
 };
 
-// The Start-menu items are written by the shell: one that a reinstallation replaces is not
-// kept aside, so a reinstallation cut off while it writes one leaves it short until the next
-// run writes it. (The ones a run made where there were none are in its journal.)
+// The Start-menu items included: a shortcut that a reinstallation replaces waits aside, as its
+// files do, and the ones a run made where there were none are in its journal.
 Machine Look(os::fake::FakePlatform& p) {
     Machine m;
     m.disk = Snapshot(p.files);
-    for (auto it = m.disk.begin(); it != m.disk.end();)
-        it = it->first.find("\\Start Menu\\") != std::string::npos ? m.disk.erase(it) : ++it;
     DumpKey(p.registry, os::kHkeyLocalMachine, "", m.registry);
     DumpKey(p.registry, os::kHkeyCurrentUser, "", m.registry);
     m.systemIni = p.profiles.lines("system.ini", "drivers");

@@ -488,9 +488,12 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
         };
         if (scenario.earlier) {
             // Each earlier file moved aside, and in both families the log's two renames (the
-            // earlier log waits aside until the run is complete).
-            const std::vector<std::string>& renamed = calls["renameFile"];
-            EXPECT_EQ(std::set<std::string>(renamed.begin(), renamed.end()).size(), 10u);
+            // earlier log waits aside until the run is complete); the earlier shortcuts wait
+            // aside in the Start menu.
+            std::set<std::string> renamed;
+            for (const std::string& from : calls["renameFile"])
+                if (inTarget(from)) renamed.insert(from);
+            EXPECT_EQ(renamed.size(), 10u);
         }
         // The opens that read the earlier log come first; one that fails finds no earlier log,
         // as on a first installation.
