@@ -8,6 +8,7 @@
 
 #include "install/rollback_step.h"
 #include "install/run_journal.h"
+#include "platform/types.h"
 #include "runtime/owned_list.h"
 #include "runtime/paths.h"
 
@@ -35,6 +36,19 @@ class RollbackList {
     bool madeFile(const char* path);    // a file that this run creates, or may create
     bool madeFolder(const char* path);  // a folder that does not exist before this run
     bool keptFile(const char* original, const char* kept);  // an earlier file moved aside
+    // Outside the installation folder. A key about to be created: every level of it that is
+    // not there yet, from the root down. A value about to be written, with its earlier data
+    // when it has one (false when that cannot be read or is too long to record). A shortcut
+    // and a Start-menu folder about to be made, when there is none at the name.
+    bool madeKey(os::RegKey root, const char* path);
+    bool writtenValue(os::RegKey root, const char* path, const char* name);
+    bool madeLink(const char* path);
+    bool madeMenuFolder(const char* path);
+    // A profile file's line about to be written, with its earlier value when it has one.
+    bool writtenProfileValue(const char* file, const char* section, const char* key);
+    // A line "key=value" about to be appended to a section.
+    bool addedProfileLine(const char* file, const char* section, const char* key,
+                          const char* value);
 
     // Walks the steps newest first: deletes the files made, removes the folders made when they
     // are empty, puts every kept file back; then the journal goes (it stays when a kept file
@@ -49,7 +63,8 @@ class RollbackList {
     OwnedList<RollbackStep> steps;  // oldest first
 
   private:
-    bool record(std::int32_t kind, const char* path, const char* kept);
+    bool record(std::int32_t kind, const char* path, const char* kept,
+                const char* previous = nullptr);
 
     RunJournal journal_;
 };

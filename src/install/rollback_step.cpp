@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "install/profile_step.h"
+#include "install/registry_step.h"
 #include "platform/platform.h"
 #include "runtime/ascii_case.h"
 
@@ -29,12 +31,16 @@ bool PutBack(const RollbackStep& step) {
 
 }  // namespace
 
-Owned<RollbackStep> MakeRollbackStep(std::int32_t kind, const char* path, const char* kept) {
-    Owned<RollbackStep> step = Owned<RollbackStep>::make(1480, kind, OwnedText(), OwnedText());
+Owned<RollbackStep> MakeRollbackStep(std::int32_t kind, const char* path, const char* kept,
+                                     const char* previous) {
+    Owned<RollbackStep> step =
+        Owned<RollbackStep>::make(1480, kind, OwnedText(), OwnedText(), OwnedText());
     if (!step) return step;
     step->path = OwnedText::copy(1482, path);
     if (kept != nullptr) step->kept = OwnedText::copy(1483, kept);
-    if (!step->path || (kept != nullptr && !step->kept)) step.reset();
+    if (previous != nullptr) step->previous = OwnedText::copy(1484, previous);
+    if (!step->path || (kept != nullptr && !step->kept) || (previous != nullptr && !step->previous))
+        step.reset();
     return step;
 }
 
@@ -48,7 +54,29 @@ bool UndoSteps(const OwnedList<RollbackStep>& steps) {
                 if (!KeptFrom(steps, step.path.get())) files.deleteFile(step.path.get());
                 break;
             case RollbackStep::kMadeFolder:
+            case RollbackStep::kMadeMenuFolder:
                 files.removeFolder(step.path.get());  // only when empty: a user's file keeps it
+                break;
+            case RollbackStep::kMadeLink:
+                if (!KeptFrom(steps, step.path.get())) files.deleteFile(step.path.get());
+                break;
+            case RollbackStep::kMadeKey:
+                RemoveMadeKey(step.path.get());
+                break;
+            case RollbackStep::kNewValue:
+                DeleteNewValue(step.path.get(), step.kept.get());
+                break;
+            case RollbackStep::kReplacedValue:
+                RestorePreviousValue(step.path.get(), step.kept.get(), step.previous.get());
+                break;
+            case RollbackStep::kNewProfileValue:
+                DeleteNewProfileValue(step.path.get(), step.kept.get());
+                break;
+            case RollbackStep::kAddedProfileLine:
+                RemoveAddedProfileLine(step.path.get(), step.kept.get(), step.previous.get());
+                break;
+            case RollbackStep::kReplacedProfileValue:
+                RestorePreviousProfileValue(step.path.get(), step.kept.get(), step.previous.get());
                 break;
             default:
                 if (!PutBack(step)) allBack = false;

@@ -32,7 +32,7 @@ bool TopmostMissing(os::RegKey root, const char* path, PathBuffer& out) {
 
 // The product key of the root, which holds the record, made when missing; the vendor key that
 // making it makes is noted in it as well.
-bool OpenRecord(OwnedKey& product, os::RegKey root) {
+bool OpenRecord(JournaledKey& product, os::RegKey root) {
     PathBuffer vendorMade;
     const bool madeVendor = TopmostMissing(root, kVendorKey, vendorMade);
     if (!product.create(root, kProductKey)) return false;
@@ -67,13 +67,14 @@ bool CreatedSectionNote(const char* section, const char* file, NoteName& out) {
     return n > 0 && n < kNoteNameSize;
 }
 
-bool CreateKeyNotingShared(OwnedKey& key, os::RegKey root, const char* path, const char* shared) {
+bool CreateKeyNotingShared(JournaledKey& key, os::RegKey root, const char* path,
+                           const char* shared) {
     PathBuffer topmost;
     const bool made = TopmostMissing(root, shared, topmost);
     if (!key.create(root, path)) return false;
     NoteName note;
     if (!made || !CreatedKeyNote(shared, note)) return true;
-    OwnedKey product;
+    JournaledKey product;
     if (OpenRecord(product, root)) product.setString(note, topmost);
     return true;
 }
@@ -96,7 +97,7 @@ bool ProfileSectionMissing(const char* section, const char* file) {
 
 void NoteCreatedSection(const char* section, const char* file) {
     NoteName note;
-    OwnedKey product;
+    JournaledKey product;
     if (CreatedSectionNote(section, file, note) && OpenRecord(product, os::kHkeyLocalMachine))
         product.setString(note, "");
 }

@@ -12,15 +12,16 @@
 
 #include "platform/types.h"
 #include "runtime/paths.h"
-#include "system/registry_key.h"
+#include "system/journaled_key.h"
 
 namespace vl {
 
-// Creates or opens path, as OwnedKey::create does. shared is the key itself, or the parent of
+// Creates or opens path, as JournaledKey::create does. shared is the key itself, or the parent of
 // it that other programs share (the list of uninstall entries for the product's own entry).
 // When the creation made shared or a key above it, the record notes shared with the topmost key
 // made. True when the key is open.
-bool CreateKeyNotingShared(OwnedKey& key, os::RegKey root, const char* path, const char* shared);
+bool CreateKeyNotingShared(JournaledKey& key, os::RegKey root, const char* path,
+                           const char* shared);
 
 // The section is not in the profile file; false when it is there, even empty, and when that
 // cannot be told for sure.

@@ -68,11 +68,11 @@ bool FindFreeName(const PipeDriverNames& names, const char* systemFolder, Driver
 
 // The first slot that is free or already names the driver. Any other answer (another driver,
 // another type, a value too long for the buffer) means the slot is taken.
-bool FindDriverSlot(OwnedKey& drivers, const char* driverName, DriverSlotName& slot) {
+bool FindDriverSlot(JournaledKey& drivers, const char* driverName, DriverSlotName& slot) {
     for (int j = 0; j < kDriverSlots; ++j) {
         FormatDriverSlotName(j, slot);
         char data[kPathBufferSize + 1];
-        const DriverSlot found = ReadDriverSlot(drivers, slot, data);
+        const DriverSlot found = ReadDriverSlot(drivers.key(), slot, data);
         if (found == DriverSlot::kFree) return true;
         if (found == DriverSlot::kString && EqualIgnoringCase(data, driverName)) return true;
     }
@@ -82,7 +82,7 @@ bool FindDriverSlot(OwnedKey& drivers, const char* driverName, DriverSlotName& s
 // NT family: a "midi" slot of "Drivers32" and the driver's description.
 bool EnterInDrivers32(const char* driverName) {
     {
-        OwnedKey drivers;
+        JournaledKey drivers;
         if (!CreateKeyNotingShared(drivers, os::kHkeyLocalMachine, kDrivers32Key, kDrivers32Key))
             return false;
         DriverSlotName slot;
@@ -90,7 +90,7 @@ bool EnterInDrivers32(const char* driverName) {
         if (!drivers.setString(slot, driverName)) return false;
     }
     State().rebootNeeded = 1;
-    OwnedKey descriptions;
+    JournaledKey descriptions;
     if (!CreateKeyNotingShared(descriptions, os::kHkeyLocalMachine, kDriverDescriptionsKey,
                                kDriverDescriptionsKey))
         return false;
@@ -100,6 +100,9 @@ bool EnterInDrivers32(const char* driverName) {
 // 95/98/Me family: the driver's line in the "drivers" section of "system.ini".
 bool EnterInSystemIni(const char* driverName) {
     const bool madeSection = ProfileSectionMissing("drivers", "system.ini");
+    if (!TheUninstallLog().changes.writtenProfileValue("system.ini", "drivers",
+                                                       product::kPipeDriverProfileKey))
+        return false;
     if (!os::profiles().writeString("drivers", product::kPipeDriverProfileKey, driverName,
                                     "system.ini"))
         return false;
@@ -112,13 +115,14 @@ bool EnterInSystemIni(const char* driverName) {
 // folder that brought the driver before holds its reference already: counting it again would
 // leave one that no uninstall ever gives back. A count that holds nothing gets it all the same.
 bool CountSharedReference(const char* driverPath, bool countedBefore) {
-    OwnedKey shared;
+    JournaledKey shared;
     if (!CreateKeyNotingShared(shared, os::kHkeyLocalMachine, kSharedDllsKey, kSharedDllsKey))
         return false;
     std::uint32_t count = 0;
     std::uint32_t type = 0;
     std::uint32_t size = sizeof count;
-    if (shared.query(driverPath, type, &count, size) != os::kErrorSuccess || type != os::kRegDword)
+    if (shared.key().query(driverPath, type, &count, size) != os::kErrorSuccess ||
+        type != os::kRegDword)
         count = 0;
     if (countedBefore && count > 0) return true;
     return shared.setDword(driverPath, count + 1);
@@ -207,11 +211,15 @@ int ScheduleReplaceAtRestart(const char* sourceFolder, const char* sourceFile,
     if (!ShortForm(sourceFolder, source) || !ShortForm(destinationFolder, destination)) return 0;
     if (!AppendPathComponent(source, sourceFile)) return 0;
     if (!AppendPathComponent(destination, destinationFile)) return 0;
+    // On the 95/98/Me family the line is in the run's journal first: a run cut off after it is
+    // undone with the copy it names, and no line is left to name a file that is gone.
     const bool scheduled =
         IsWindowsNT()
             ? os::files().moveFile(source, destination,
                                    os::kMoveFileReplaceExisting | os::kMoveFileDelayUntilReboot)
-            : AppendRenameLine(source, destination) != 0;
+            : TheUninstallLog().changes.addedProfileLine("wininit.ini", "rename", destination,
+                                                         source) &&
+                  AppendRenameLine(source, destination) != 0;
     if (!scheduled) return 0;
     State().rebootNeeded = 1;
     return 1;
@@ -250,7 +258,7 @@ int InstallPipeDriver() {
     }
 
     {
-        OwnedKey productKey;
+        JournaledKey productKey;
         if (!CreateKeyNotingShared(productKey, os::kHkeyLocalMachine, kProductKey, kVendorKey))
             return 0;
         if (!productKey.setString(product::kPipeDriverValue, driverName)) return 0;

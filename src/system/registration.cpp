@@ -24,7 +24,7 @@ int JoinToTarget(PathBuffer& out, const char* name) {
 // What the system's list of programs shows besides the name: version, publisher, icon, folder,
 // size and home page; the setup offers no change and no repair, only removal. True when every
 // value was written.
-bool DescribeForProgramList(OwnedKey& key, bool programSelected) {
+bool DescribeForProgramList(JournaledKey& key, bool programSelected) {
     bool written = key.setString(kDisplayVersionValue, product::kVersionText);
     written = key.setString(kPublisherValue, product::kPublisher) && written;
     // Without the program the uninstaller, which carries the same icon, stands in for it.
@@ -55,7 +55,7 @@ int RegisterProduct() {
 
     {
         // The 95/98/Me family lists only machine-wide uninstall entries.
-        OwnedKey key;
+        JournaledKey key;
         if (!CreateKeyNotingShared(key,
                                    IsWindowsNT() ? os::kHkeyCurrentUser : os::kHkeyLocalMachine,
                                    kUninstallKey, kUninstallListKey)) {
@@ -71,7 +71,7 @@ int RegisterProduct() {
         }
     }
     {
-        OwnedKey key;
+        JournaledKey key;
         if (!CreateKeyNotingShared(key, os::kHkeyCurrentUser, kProductKey, kVendorKey)) {
             result = 0;
         } else {
@@ -82,7 +82,7 @@ int RegisterProduct() {
     // Without the program there is nothing for the application path to name.
     if (!programSelected) return 0;
 
-    OwnedKey key;
+    JournaledKey key;
     if (!CreateKeyNotingShared(key, os::kHkeyLocalMachine, kAppPathKey, kAppPathsListKey)) return 0;
     PathBuffer program;
     if (!JoinToTarget(program, product::kProgramFile) || !key.setString(nullptr, program))

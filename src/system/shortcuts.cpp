@@ -2,8 +2,11 @@
 
 #include "catalogue/component_catalogue.h"
 #include "catalogue/setup_state.h"
+#include "install/kept_aside.h"
+#include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "product/product.h"
+#include "runtime/path_characters.h"
 
 namespace vl {
 namespace {
@@ -11,6 +14,25 @@ namespace {
 int Join(PathBuffer& out, const char* folder, const char* name) {
     CopyPath(out, folder);
     return AppendPathComponent(out, name);
+}
+
+// Every level of the folder that is not there is in the run's journal before the chain is
+// made, so that a run cut off after it leaves no Start-menu folder behind.
+int CreateMenuFolder(const char* folder) {
+    if (!IsDrivePath(folder)) return 0;
+    for (std::size_t i = 3; folder[i] != '\0';) {
+        if (IsSeparatorAt(folder, i)) {
+            ++i;
+            continue;
+        }
+        while (folder[i] != '\0' && !IsSeparatorAt(folder, i))
+            i = NextCharacter(folder, i);
+        PathBuffer level;
+        CopyPath(level, folder);
+        level[i] = '\0';
+        if (!TheUninstallLog().changes.madeMenuFolder(level)) return 0;
+    }
+    return CreateDirectoryChain(folder);
 }
 
 }  // namespace
@@ -26,6 +48,12 @@ int CreateShortcut(const char* linkFolder, const char* linkFile, const char* bas
     if (!Join(link, linkFolder, linkFile)) return 0;
     PathBuffer target;
     if (!Join(target, baseFolder, targetFile)) return 0;
+    // A shortcut of an earlier installation waits aside until the run is complete, as its files
+    // do: a run cut off while the shell writes the new one gets it back.
+    RollbackList& changes = TheUninstallLog().changes;
+    PathBuffer kept;
+    if (KeepAside(link, linkFolder, changes, kept) == KeepResult::kRefused) return 0;
+    if (!changes.madeLink(link)) return 0;
     return os::shell().createShortcut(link, target) ? 1 : 0;
 }
 
@@ -34,7 +62,7 @@ int CreateStartMenuShortcuts() {
     if (!GetProgramsFolder(programs)) return 0;
     PathBuffer folder;
     if (!Join(folder, programs, product::kStartMenuFolder)) return 0;
-    if (!CreateDirectoryChain(folder)) return 0;
+    if (!CreateMenuFolder(folder)) return 0;
     const bool programSelected = SelectedFlag(kProgramComponent) != 0;
     for (const product::Shortcut& row : product::kShortcuts) {
         if (row.needsProgram && !programSelected) continue;

@@ -13,7 +13,8 @@ int CreateStartMenuShortcuts();
 int GetProgramsFolder(PathBuffer& out);
 
 // One shortcut file, linkFolder joined with linkFile, pointing at baseFolder joined with
-// targetFile; an existing file of that name is replaced. 1 on success.
+// targetFile; an existing file of that name is replaced (kept aside in linkFolder until the
+// run is complete). 1 on success.
 int CreateShortcut(const char* linkFolder, const char* linkFile, const char* baseFolder,
                    const char* targetFile);
 

@@ -6,6 +6,7 @@
 #include "catalogue/setup_state.h"
 #include "platform/platform.h"
 #include "product/product.h"
+#include "runtime/grow_array.h"
 #include "runtime/windows_version.h"
 #include "system/pipe_driver.h"
 #include "system/pipe_driver_names.h"
@@ -83,6 +84,57 @@ constexpr char kDriverCannotBeChecked[] =
 
 // Deletes one copy of the driver when it is one (it carries the marker); a copy in use goes at
 // the next start. A file that is not recognised stays; named says whether it is the file
+// The path as the lines of "wininit.ini" name it: the short form of its folder and its name.
+bool ShortDriverPath(const char* path, PathBuffer& out) {
+    PathBuffer folder;
+    if (!ParentFolder(path, folder)) return false;
+    const std::uint32_t n = os::files().shortPath(folder, out, kPathBufferSize);
+    return n > 0 && n < kPathBufferSize && AppendPathComponent(out, LastComponent(path));
+}
+
+// A line "<copy of the driver>=<source>" of the rename list.
+bool ReplacesACopyFrom(const char* line, const char* source) {
+    const char* equals = std::strchr(line, '=');
+    if (equals == nullptr || !SamePath(equals + 1, source)) return false;
+    const auto length = static_cast<std::size_t>(equals - line);
+    if (length >= kPathBufferSize) return false;
+    PathBuffer destination;
+    std::memcpy(destination, line, length);
+    destination[length] = '\0';
+    return IsPipeDriverName(LastComponent(destination), false);
+}
+
+// 95/98/Me family: the replacements at the next start that a reinstallation scheduled from
+// this copy ("<copy of the driver>=<this copy>" in the rename list of "wininit.ini") go with
+// it, so that no line names a file that is gone. Lines of other names stay as they are.
+void ForgetReplacementsFrom(const char* path) {
+    PathBuffer source;
+    if (IsWindowsNT() || !ShortDriverPath(path, source)) return;
+    constexpr std::int32_t kSize = 32000;  // the most the profile functions exchange
+    GrowArray<char> lines;
+    GrowArray<char> kept;
+    lines.resize(kSize);
+    kept.resize(kSize);
+    if (lines.count != kSize || kept.count != kSize) return;
+    os::Profiles& profiles = os::profiles();
+    const std::uint32_t n = profiles.readSection("rename", lines.data, kSize, "wininit.ini");
+    if (n >= static_cast<std::uint32_t>(kSize) - 2) return;  // cut short: left alone
+    lines.data[n] = '\0';
+    std::size_t at = 0;
+    bool dropped = false;
+    for (const char* line = lines.data; *line != '\0'; line += std::strlen(line) + 1) {
+        if (ReplacesACopyFrom(line, source)) {
+            dropped = true;
+            continue;
+        }
+        const std::size_t length = std::strlen(line) + 1;
+        std::memcpy(kept.data + at, line, length);
+        at += length;
+    }
+    kept.data[at] = '\0';
+    if (dropped) profiles.writeSection("rename", kept.data, "wininit.ini");
+}
+
 // "VemoPipe" names, whose staying the user must hear of.
 void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
     switch (InspectDriverFile(path)) {
@@ -99,7 +151,10 @@ void RemoveDriverFile(const char* path, bool named, UninstallReport& report) {
             break;
     }
     os::Files& files = os::files();
-    if (files.deleteFile(path) || os::IsNotThere(files.lastError())) return;
+    if (files.deleteFile(path) || os::IsNotThere(files.lastError())) {
+        ForgetReplacementsFrom(path);
+        return;
+    }
     const std::uint32_t error = files.lastError();
     if (ScheduleDeleteAtRestart(path)) {
         State().rebootNeeded = 1;

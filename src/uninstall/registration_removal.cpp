@@ -1,9 +1,11 @@
 #include "uninstall/registration_removal.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/platform.h"
 #include "product/product.h"
+#include "runtime/ascii_case.h"
 #include "runtime/windows_version.h"
 #include "system/created_keys.h"
 #include "system/registry_key.h"
@@ -41,16 +43,53 @@ bool JoinToFolder(PathBuffer& out, const char* folder, const char* name) {
     return AppendPathComponent(out, name) != 0;
 }
 
+// The key holds nothing but the one subkey.
+bool HoldsOnlySubkey(os::RegKey root, const char* key) {
+    OwnedKey k;
+    std::uint32_t subkeys = 0;
+    std::uint32_t values = 0;
+    return k.openExisting(root, key, os::kKeyRead) == os::kErrorSuccess &&
+           k.counts(subkeys, values) == os::kErrorSuccess && subkeys == 1 && values == 0;
+}
+
+// The note that the setup made the vendor key, as the product key holds it or, once the product
+// key is gone, as the vendor key holds it itself (see below).
+bool ReadVendorNote(os::RegKey root, PathBuffer& topmost) {
+    NoteName note;
+    if (ReadCreatedKey(root, kVendorKey, topmost)) return true;
+    if (!CreatedKeyNote(kVendorKey, note) || !ReadRegistryText(root, kVendorKey, note, topmost))
+        return false;
+    // Only the key itself or a parent on its own path, as in the product key.
+    const std::size_t n = std::strlen(topmost);
+    const std::size_t m = std::strlen(kVendorKey);
+    if (n == 0 || n > m || !EqualIgnoringAsciiCase(topmost, kVendorKey, n) ||
+        (n < m && kVendorKey[n] != '\\'))
+        CopyPath(topmost, kVendorKey);
+    return true;
+}
+
 // The product key and, when the setup made it, the vendor key above it. The note of the vendor
-// key is the last thing of the product in the product key: it goes when nothing else is left.
+// key is the last thing of the product in the product key: before the product key goes, it
+// moves up into the vendor key (when that holds nothing else), and the vendor key goes with it
+// in one step, so that a run cut off in between leaves the note where the next run reads it.
 void RemoveProductKey(os::RegKey root, UninstallReport& report) {
     PathBuffer topmost;
     NoteName note;
-    const bool madeVendor = ReadCreatedKey(root, kVendorKey, topmost);
-    if (madeVendor && CreatedKeyNote(kVendorKey, note) && HoldsOnly(root, kProductKey, note))
+    const bool madeVendor = ReadVendorNote(root, topmost) && CreatedKeyNote(kVendorKey, note);
+    if (madeVendor && HoldsOnly(root, kProductKey, note)) {
+        if (HoldsOnlySubkey(root, kVendorKey)) {
+            OwnedKey vendor;
+            if (vendor.openFullAccess(root, kVendorKey)) vendor.setString(note, topmost);
+        }
         RemoveRegistryValue(root, kProductKey, note, report);
-    if (RemoveKeyIfEmpty(root, kProductKey, report) && madeVendor)
-        RemoveEmptyKeysUpTo(root, kVendorKey, topmost, report);
+    }
+    if (!RemoveKeyIfEmpty(root, kProductKey, report) || !madeVendor) return;
+    if (HoldsOnly(root, kVendorKey, note)) {
+        const long deleted = os::registry().deleteKey(root, kVendorKey);
+        if (deleted != os::kErrorSuccess && !os::IsNotThere(deleted))
+            RemoveRegistryValue(root, kVendorKey, note, report);  // then it goes when empty
+    }
+    RemoveEmptyKeysUpTo(root, kVendorKey, topmost, report);
 }
 
 }  // namespace
@@ -59,6 +98,14 @@ bool RegisteredElsewhere(const char* program) {
     PathBuffer registered;
     return ReadRegistryText(UninstallRoot(), kUninstallKey, kUninstallStringValue, registered) &&
            !NamesPath(registered, program);
+}
+
+bool RegistersThisInstallation(const char* folder, const char* program) {
+    PathBuffer vl;
+    return ValueNames(UninstallRoot(), kUninstallKey, kUninstallStringValue, program) ||
+           ValueNames(os::kHkeyCurrentUser, kProductKey, product::kInstallDirValue, folder) ||
+           (JoinToFolder(vl, folder, product::kProgramFile) &&
+            ValueNames(os::kHkeyLocalMachine, kAppPathKey, nullptr, vl));
 }
 
 void RemoveRegistration(const char* folder, const char* program, UninstallReport& report) {

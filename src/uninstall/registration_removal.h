@@ -14,6 +14,10 @@ namespace vl {
 // registration and the Start-menu items are another installation's.
 bool RegisteredElsewhere(const char* program);
 
+// Any entry of the registration names this installation (normalised folder and program): the
+// uninstall entry, the installation folder or the application path.
+bool RegistersThisInstallation(const char* folder, const char* program);
+
 // Removes the entries that name this installation (normalised folder and program), then the
 // product keys of both roots when they end up empty; the list of uninstall entries, the list of
 // application paths and "SOFTWARE\Kestrin" go as well once empty, but only when the setup noted

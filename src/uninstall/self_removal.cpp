@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "install/run_journal.h"
 #include "platform/owner.h"
 #include "platform/platform.h"
 #include "product/product.h"
@@ -66,12 +67,21 @@ bool StartFinisher(const char* program) {
     return true;
 }
 
+// The folder's journal, when it is the one that says only the program is left.
+bool RemovalJournal(const char* folder, PathBuffer& journal) {
+    JournalContents read;
+    return RunJournalPath(folder, journal) && ReadRunJournal(journal, read) && read.removalDone;
+}
+
 void DeleteAtNextStart(const char* program) {
     ScheduleDeleteAtRestart(program);
+    PathBuffer folder;
+    if (!ParentFolder(program, folder)) return;
+    PathBuffer journal;
+    if (RemovalJournal(folder, journal)) ScheduleDeleteAtRestart(journal);
     // The start-up of the NT family removes an empty folder too (never a drive root); that of
     // the other family handles files only.
-    PathBuffer folder;
-    if (IsWindowsNT() && ParentFolder(program, folder) && PathDepth(folder) > 0)
+    if (IsWindowsNT() && PathDepth(folder) > 0)
         os::files().moveFile(folder, nullptr, os::kMoveFileDelayUntilReboot);
 }
 
@@ -139,8 +149,26 @@ int RunFinisher(const FinishRequest& request) {
         DeleteAtNextStart(request.program);
         return 0;
     }
+    PathBuffer journal;
+    if (RemovalJournal(request.folder, journal)) files.deleteFile(journal);
     files.removeFolder(request.folder);  // fails, as it should, while it holds anything
     return 0;
+}
+
+bool NoteRemovalDone(const char* folder, const char* program) {
+    RunJournal journal;
+    if (!journal.begin(folder, MadeLevels{})) return false;
+    if (!journal.record(RunJournal::kRemovalDone, program)) {
+        journal.end();
+        return false;
+    }
+    journal.close();
+    return true;
+}
+
+void ForgetRemovalDone(const char* folder) {
+    PathBuffer journal;
+    if (RemovalJournal(folder, journal)) os::files().deleteFile(journal);
 }
 
 }  // namespace vl

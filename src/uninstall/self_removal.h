@@ -32,6 +32,13 @@ struct FinishRequest {
 // runs.
 int ArrangeSelfRemoval(const char* program, bool restarting);
 
+// The run journal in the folder says that only the program is left (an "R" record, written
+// through), so that a run cut off before the finisher took the program is finished by the next;
+// false when it could not be written. The finisher deletes it after the program.
+bool NoteRemovalDone(const char* folder, const char* program);
+// Deletes that journal again (the removal goes on another time).
+void ForgetRemovalDone(const char* folder);
+
 // Reads the finisher's arguments (the command line without the program's own name). Only a
 // drive path whose last component is "_vlunins.exe", without "." or ".." components, is
 // accepted: whatever the command line says, the finisher deletes no other file.

@@ -89,6 +89,23 @@ void TellNoLog(const Installation& at) {
     Tell(nullptr, text);
 }
 
+// The program stands alone in its folder: no log (nor its earlier copy that a save cut off
+// left), and no registration that names this installation. So a removal that was cut off
+// after the log went, before the program could go, leaves it (with its journal, which says
+// so), and so does a first installation cut off and taken back (its journal named the
+// program as made). Without such a journal the program is not taken for a leftover: a log the
+// user deleted, a copy put back by hand.
+bool ProgramStandsAlone(const Installation& at) {
+    os::Files& files = os::files();
+    PathBuffer earlier;
+    CopyPath(earlier, at.folder);
+    if (!AppendPathComponent(earlier, "_vlunins.old")) return false;
+    for (const char* log :
+         {static_cast<const char*>(at.logFile), static_cast<const char*>(earlier)})
+        if (files.findFile(log) || !os::IsNotThere(files.lastError())) return false;
+    return !RegistersThisInstallation(at.folder, at.program);
+}
+
 // Only a Yes removes anything: a question that could not even be shown is no consent.
 bool AskToRemove() {
     return TheReporter().ask({kAskUninstallTemplate, ConfirmFreePageProc,
@@ -96,6 +113,20 @@ bool AskToRemove() {
                               " and all of its components from "
                               "your computer?",
                               kPageNext, "Yes"}) == kPageNext;
+}
+
+// What a run that was cut off left of the installation: the program, and the empty keys that
+// the registration's removal may have left. It goes as the last step of a removal goes.
+int FinishAlone(const Installation& at) {
+    if (!AskToRemove()) return kUninstallDeclined;
+    NoteRemovalDone(at.folder, at.program);
+    UninstallReport report;
+    RemoveRegistration(at.folder, at.program, report);
+    char text[4096];
+    report.format(text, sizeof text, nullptr);
+    Tell(nullptr, text);
+    ArrangeSelfRemoval(at.program, false);
+    return report.exitCode();
 }
 
 }  // namespace
@@ -136,13 +167,18 @@ int RunUninstall() {
     // A setup cut off in this folder is taken back first, as the next setup would take it
     // back: the log then names what the installation before it left. Any other file under the
     // journal's name is the uninstaller's own, removed with the rest.
-    if (SettleCutOffRun(at.folder, ReportStep, at.program) == Settled::kLeft) {
+    bool runningMade = false;
+    const Settled settled = SettleCutOffRun(at.folder, ReportStep, at.program, &runningMade);
+    if (settled == Settled::kLeft) {
         Tell(nullptr, "An installation of " VL_PRODUCT_NAME
                       " that was cut off could not be taken back.\nNothing was removed.");
         return kUninstallIncomplete;
     }
     UninstallLog& log = TheUninstallLog();
     if (!log.load(at.logFile)) {
+        const bool leftByARun =
+            settled == Settled::kRemovalDone || (settled == Settled::kUndone && runningMade);
+        if (leftByARun && ProgramStandsAlone(at)) return FinishAlone(at);
         TellNoLog(at);
         return kUninstallNoLog;
     }
@@ -194,7 +230,13 @@ int RunUninstall() {
         if (!keep) RemoveRegistration(at.folder, at.program, report);
         progress.advance("The Start menu items");
         if (shortcutsAreOurs) RemoveStartMenuItems(report);
-        if (!keep) logStays = !RemoveLogFile(at, progress, report);
+        if (!keep) {
+            // Once the log is gone only the journal tells the next run that the program it
+            // finds is what a removal left.
+            const bool noted = NoteRemovalDone(at.folder, at.program);
+            logStays = !RemoveLogFile(at, progress, report);
+            if (logStays && noted) ForgetRemovalDone(at.folder);
+        }
     }
     if (keep) {
         if (KeepLog(at, left, !report.namesEverything()))

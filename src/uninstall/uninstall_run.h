@@ -2,8 +2,12 @@
 //
 // Started from the uninstall entry or the "Uninstall Velmora" shortcut, it runs in the
 // installation folder:
-//   1. It finds "_vlunins.dat" in its own folder and reads it with the setup's UninstallLog; a
-//      missing or damaged log is reported and nothing is removed.
+//   1. It settles a run cut off in its folder (system/cut_off_run.h), finds "_vlunins.dat" in
+//      its own folder and reads it with the setup's UninstallLog; a missing or damaged log is
+//      reported and nothing is removed. Only where the journal of a cut-off run says that the
+//      program is all that run left (a removal cut off after its log went, a first installation
+//      taken back), and no log and no registration of this folder is there, the program goes
+//      as at the end of a removal.
 //   2. It asks once, AskUninstall: Yes goes on, No (Escape, closing) ends with nothing removed.
 //   3. Under the Uninstalling dialog it removes the log's files and folders that lie inside
 //      the installation folder (removal_plan.h), the pipe driver when this installation

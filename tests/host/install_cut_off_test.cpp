@@ -13,6 +13,7 @@
 #include "install/extract_package.h"
 #include "install/run_journal_name.h"
 #include "install_test_packages.h"
+#include "support/expected_keys.h"
 #include "system/cut_off_run.h"
 #include "system/installation_run.h"
 
@@ -101,21 +102,22 @@ struct Machine {
     Disk disk;
     std::vector<std::string> registry;
     std::vector<std::string> systemIni;
+    std::vector<std::string> renames;  // "wininit.ini"'s, for the next start
     bool operator==(const Machine& o) const {
-        return disk == o.disk && registry == o.registry && systemIni == o.systemIni;
+        return disk == o.disk && registry == o.registry && systemIni == o.systemIni &&
+               renames == o.renames;
     }
 };
 
-// The Start-menu items are written by the shell, outside the journal, as the registration is:
-// a reinstallation cut off while it writes one leaves it short until the next run writes it.
+// The Start-menu items included: a shortcut that a reinstallation replaces waits aside, as its
+// files do, and the ones a run made where there were none are in its journal.
 Machine Look(os::fake::FakePlatform& p) {
     Machine m;
     m.disk = Snapshot(p.files);
-    for (auto it = m.disk.begin(); it != m.disk.end();)
-        it = it->first.find("\\Start Menu\\") != std::string::npos ? m.disk.erase(it) : ++it;
     DumpKey(p.registry, os::kHkeyLocalMachine, "", m.registry);
     DumpKey(p.registry, os::kHkeyCurrentUser, "", m.registry);
     m.systemIni = p.profiles.lines("system.ini", "drivers");
+    m.renames = p.profiles.lines("wininit.ini", "rename");
     return m;
 }
 
@@ -202,9 +204,18 @@ TEST_F(CutOffTest, ARunCutOffAtAnyCallIsSettledByTheNextToTheMachineBeforeIt) {
                         expected.push_back(std::string("extra ") + level);
             }
             EXPECT_EQ(Differences(before.disk, now.disk), expected);
+            // The registration, the application path, the shared lists and the shortcuts go
+            // as the files do, on a first installation as well.
+            EXPECT_EQ(now.registry, before.registry);
+            EXPECT_EQ(now.systemIni, before.systemIni);
+            // No replacement at the next start is left to name the driver copy that went.
+            EXPECT_EQ(now.renames, before.renames);
+            if (!scenario.earlier) {
+                for (const auto& [entry, bytes] : Snapshot(p.files))
+                    EXPECT_EQ(entry.find("\\Start Menu\\Programs\\Velmora"), std::string::npos)
+                        << entry;
+            }
             if (scenario.earlier) {
-                EXPECT_EQ(now.registry, before.registry);
-                EXPECT_EQ(now.systemIni, before.systemIni);
                 EXPECT_EQ(p.files.readFile(scenario.target + kModule), "the user's own patch");
             }
             EXPECT_EQ(p.files.openStreamCount(), 0);
@@ -348,6 +359,66 @@ TEST_F(CutOffTest, OnlyStepsOfTheFolderAreSettled) {
     EXPECT_EQ(Notes.front(), "Settling the run that was cut off in " + t);
     // Settled once, the folder has no journal: the next settle finds nothing to do.
     EXPECT_EQ(SettleCutOffRun(t.c_str(), Note), Settled::kNothing);
+}
+
+// Outside the folder only the product's own keys, its driver's line and its shortcuts are acted
+// on: a value the run replaced gets its earlier data back, one it added goes, a key it made goes
+// when empty; a record naming anything else (another program's key, a file beside the Start-menu
+// folder, another profile line) is skipped, however it got into the journal.
+TEST_F(CutOffTest, OutsideTheFolderOnlyTheProductsOwnEntriesAreUndone) {
+    fake.process.set9xFamily();
+    const os::RegKey hklm = os::kHkeyLocalMachine;
+    const std::string t = "C:\\Velmora";
+    const std::string run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::string menu = fake.shell.programs + "\\Velmora";
+    fake.files.makeFolder(t);
+    fake.registry.setString(hklm, kProduct, "Earlier", "was here");
+    fake.registry.setString(hklm, kAppPath, "Path", "C:\\Velmora");
+    fake.registry.setString(hklm, run, "vl", "C:\\x.exe");
+    fake.profiles.setLines("system.ini", "drivers", {"MIDIVelmora=vemopipe.drv", "wave=x.drv"});
+    fake.files.writeFile(menu + "\\Velmora.lnk", "link");
+    fake.files.writeFile(menu + "\\Other.lnk", "link");
+    fake.files.writeFile(menu + "\\..\\Velmora.lnk", "link");
+    fake.files.writeFile(t + "\\" + kRunJournalName,
+                         "Velmora run journal\n"
+                         "Y HKLM\\SOFTWARE\\Kestrin\\Velmora\\Sub\n"
+                         "Y HKLM\\" +
+                             std::string(kAppPath) +
+                             "\n"
+                             "W HKLM\\SOFTWARE\\Kestrin\\Velmora|Earlier|1:626F746800\n"
+                             "V HKLM\\" +
+                             std::string(kAppPath) +
+                             "|Path\n"
+                             "V HKLM\\" +
+                             run +
+                             "|vl\n"
+                             "Y HKLM\\" +
+                             run +
+                             "\n"
+                             "W HKLM\\SOFTWARE\\Kestrin\\Velmora\\..\\..\\Other|x|1:00\n"
+                             "I system.ini [drivers]|MIDIVelmora\n"
+                             "I system.ini [drivers]|wave\n"
+                             "L " +
+                             menu +
+                             "\\Velmora.lnk\n"
+                             "L " +
+                             menu +
+                             "\\Other.lnk\n"
+                             "L " +
+                             menu + "\\..\\Velmora.lnk\n");
+    os::RegKey made = 0;
+    ASSERT_EQ(fake.registry.createKey(hklm, (std::string(kProduct) + "\\Sub").c_str(), made), 0);
+    fake.registry.closeKey(made);
+    EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kUndone);
+    EXPECT_EQ(fake.registry.value(hklm, kProduct, "Earlier")->data, std::string("both\0", 5));
+    // The setup makes no key below its own: a record of one is no record of the setup's.
+    EXPECT_TRUE(fake.registry.keyExists(hklm, std::string(kProduct) + "\\Sub"));
+    EXPECT_FALSE(fake.registry.keyExists(hklm, kAppPath));
+    EXPECT_TRUE(fake.registry.value(hklm, run, "vl"));
+    EXPECT_EQ(fake.profiles.lines("system.ini", "drivers"), std::vector<std::string>{"wave=x.drv"});
+    EXPECT_FALSE(fake.files.exists(menu + "\\Velmora.lnk"));
+    EXPECT_TRUE(fake.files.exists(menu + "\\Other.lnk"));
+    EXPECT_TRUE(fake.files.exists(fake.shell.programs + "\\Velmora.lnk"));
 }
 
 // A journal with the commit record: the run was complete, so its kept files go and nothing it

@@ -461,6 +461,7 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
         // A run without faults shows which calls of each operation reach into the target
         // folder (named as the program does, or as its host path).
         std::map<std::string, std::vector<std::string>> calls;
+        std::map<std::string, std::size_t> journalBeforeSave;
         std::string host;
         {
             os::fake::FakePlatform p;
@@ -468,6 +469,15 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
             ASSERT_EQ(RunInstallation(), kRunDone);
             for (const std::string& op : ops)
                 calls[op] = p.faults.arguments(op);
+            // The journal's records up to the log's save, whose last step renames the new log
+            // into place: the run is complete after it, whatever the later steps give.
+            for (const std::string& call :
+                 p.faults.sequence({"write", "flushStream", "renameFile"})) {
+                if (call == "renameFile " + scenario.target + "\\_vlunins.new") break;
+                for (const char* op : {"write", "flushStream"})
+                    if (call == std::string(op) + " " + scenario.target + "\\_vlunins.jnl")
+                        ++journalBeforeSave[op];
+            }
             host = p.files.hostPath(scenario.target);
             TheUninstallLog().clear();
         }
@@ -478,9 +488,12 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
         };
         if (scenario.earlier) {
             // Each earlier file moved aside, and in both families the log's two renames (the
-            // earlier log waits aside until the run is complete).
-            const std::vector<std::string>& renamed = calls["renameFile"];
-            EXPECT_EQ(std::set<std::string>(renamed.begin(), renamed.end()).size(), 10u);
+            // earlier log waits aside until the run is complete); the earlier shortcuts wait
+            // aside in the Start menu.
+            std::set<std::string> renamed;
+            for (const std::string& from : calls["renameFile"])
+                if (inTarget(from)) renamed.insert(from);
+            EXPECT_EQ(renamed.size(), 10u);
         }
         // The opens that read the earlier log come first; one that fails finds no earlier log,
         // as on a first installation.
@@ -498,16 +511,14 @@ TEST_F(InstallRollbackTest, AFailureAtAnyCallOfTheRunLeavesTheMachineAsItWas) {
                 // Closing the earlier log after reading it: nothing was written.
                 if (op == "closeStream" && arguments[n - 1] == scenario.target + "\\_vlunins.dat")
                     continue;
-                // Closing the journal, whose records were written through before, and its last
-                // record, the commit: the run is complete without it (its kept files then stay,
-                // under names the uninstaller knows).
+                // Closing the journal, whose records were written through before, and its
+                // records after the log's save (the registration's, the shortcuts', the
+                // driver's and the commit): the run is complete without them (its kept files
+                // then stay, under names the uninstaller knows).
                 const std::string journal = scenario.target + "\\_vlunins.jnl";
-                const bool lastToJournal =
-                    std::find(arguments.begin() + static_cast<std::ptrdiff_t>(n), arguments.end(),
-                              journal) == arguments.end();
                 if (arguments[n - 1] == journal &&
                     (op == "closeStream" ||
-                     ((op == "write" || op == "flushStream") && lastToJournal)))
+                     ((op == "write" || op == "flushStream") && n > journalBeforeSave[op])))
                     continue;
                 SCOPED_TRACE(op + " " + std::to_string(n) + " " + arguments[n - 1]);
                 os::fake::FakePlatform p;

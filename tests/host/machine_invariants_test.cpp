@@ -11,6 +11,9 @@
 //   - the second program is refused with 1618 and changes nothing;
 //   - an uninstallation that reports something left (4) keeps a log the next run reads and the
 //     entry; one that reports nothing left (0) has taken the log and the entry;
+//   - a setup cut off before its commit is settled (by the next start, or here at once) to the
+//     machine before it: files, registry and profile files, the uninstall entry, the
+//     application path and the Start-menu items included;
 //   - the first one that reports nothing left leaves the machine as it was before the first
 //     installation, with the user's files and the folders that hold them;
 //   - with nothing held open, two uninstallations at most are needed.
@@ -30,10 +33,11 @@
 #include "dialogs/reporter.h"
 #include "dialogs/run_lock.h"
 #include "install/run_journal_name.h"
-#include "ui/setup_arguments.h"
 #include "runtime/windows_version.h"
 #include "support/expected_keys.h"
+#include "system/cut_off_run.h"
 #include "system/installation_run.h"
+#include "ui/setup_arguments.h"
 #include "ui/setup_command_line.h"
 #include "ui/setup_exit_codes.h"
 #include "ui/unattended_setup.h"
@@ -71,6 +75,11 @@ struct MachineCase {
     unsigned touched = 0;                 // which one, modulo the files there are
     Program cutOff = Program::kSetup;
     int cutAt = 1;  // the call that ends the run; a run with fewer calls completes
+    // A setup cut off in its last steps (registration, shortcuts, driver, commit): cutAt is
+    // then this far between the log's save and the run's end, as a rehearsal measures them.
+    bool cutLate = false;
+    double lateAt = 0;
+    bool settleAtOnce = false;  // the settle runs alone before the next start
     bool secondProgram = false;
     Program second = Program::kSetup;
     Program next = Program::kSetup;
@@ -82,7 +91,8 @@ struct MachineCase {
             << "): " << (nt ? "NT" : "95/98/Me") << ", components " << components << ", "
             << (earlier ? "over an earlier installation" : "first installation") << ", touch "
             << kTouchNames[static_cast<int>(touch)] << " #" << touched << ", " << NameOf(cutOff)
-            << " cut off at call " << cutAt;
+            << " cut off at call " << cutAt << (cutLate ? " (in its last steps)" : "")
+            << (settleAtOnce ? ", settled at once" : "");
         if (secondProgram) out << ", then the " << NameOf(second);
         out << ", next the " << NameOf(next);
         for (const std::string& f : usersFiles)
@@ -210,6 +220,9 @@ MachineCase MakeCase(unsigned seed) {
     }
     if (c.cutOff == Program::kSetup && Chance(rng, 0.4)) c.cutOff = Program::kInstallationRun;
     c.cutAt = std::uniform_int_distribution<int>(1, 260)(rng);
+    c.cutLate = c.cutOff != Program::kUninstaller && Chance(rng, 0.4);
+    c.lateAt = std::uniform_real_distribution<double>(0, 1)(rng);
+    c.settleAtOnce = Chance(rng, 0.5);
     c.secondProgram = Chance(rng, 0.3);
     c.second = Chance(rng, 0.5) ? Program::kSetup : Program::kUninstaller;
     c.next = Chance(rng, 0.5) ? Program::kSetup : Program::kUninstaller;
@@ -307,10 +320,28 @@ class MachineInvariantTest : public UninstallTest {
         }
     }
 
+    // The calls the cut-off program makes on this machine without a cut: up to the log's save
+    // (0 when it fails before), or to its end.
+    int rehearse(const MachineCase& c, bool toTheSave) {
+        if (toTheSave)
+            fake.faults.cutOffOn("renameFile", at("_vlunins.new"), os::fake::Firing::kMayNot);
+        const int base = fake.faults.cutPointsMade();
+        try {
+            start(c.cutOff, c);
+        } catch (const os::fake::RunCutOff&) {
+            UseReporter(nullptr);
+            TheUninstallLog().clear();
+            TheFileTable().resize(0);
+            return fake.faults.cutPointsMade() - base;
+        }
+        return toTheSave ? 0 : fake.faults.cutPointsMade() - base;
+    }
+
     // The run cut off, the second program, the next start, and the uninstaller while it says
     // something is left; the invariants after each.
-    void runScenario(const MachineCase& c) {
-        fake.faults.cutOffAt(c.cutAt, os::fake::Firing::kMayNot);
+    void runScenario(const MachineCase& c, int cutAt) {
+        const Machine beforeCut = look();
+        fake.faults.cutOffAt(cutAt, os::fake::Firing::kMayNot);
         bool cut = false;
         int code = 0;
         try {
@@ -324,13 +355,15 @@ class MachineInvariantTest : public UninstallTest {
         }
         // A setup cut off after its installation was committed has replaced the files the user
         // changed: that run completed, though what came after it did not.
-        if (c.cutOff != Program::kUninstaller && (!cut || installationCommitted()))
-            changed_.clear();
+        const bool committed = cut && installationCommitted();
+        if (c.cutOff != Program::kUninstaller && (!cut || committed)) changed_.clear();
         fake.faults.revive();
         // A cut-off before the first program took its lock is a start that never was.
         if (cut && c.secondProgram && !fake.process.heldLocks.empty()) secondProgramIsRefused(c);
         // The process is gone, and its lock with it.
         fake.process.heldLocks.clear();
+        if (cut && c.cutOff != Program::kUninstaller && c.settleAtOnce)
+            settleAlone(beforeCut, committed);
         if (!cut) afterRun(c.cutOff, code);
         if (c.cutOff == Program::kUninstaller) changed_.clear();
         // A changed file the cut-off run had moved aside waits in its kept file: the next start
@@ -384,6 +417,23 @@ class MachineInvariantTest : public UninstallTest {
     }
 
   private:
+    // What the next start does first, alone: a run that had not committed leaves the machine
+    // before it, but for the empty levels of the folder made before its journal could name
+    // them.
+    void settleAlone(const Machine& before, bool committed) {
+        SCOPED_TRACE("the settle alone");
+        const bool journal = fake.files.exists(at(kRunJournalName));
+        const Settled settled = SettleCutOffRun(kInstallFolder, nullptr);
+        EXPECT_TRUE(journal ? settled == (committed ? Settled::kFinished : Settled::kUndone)
+                            : settled == Settled::kNothing);
+        if (committed) return;
+        std::vector<std::string> left;
+        const std::string folder = std::string(kInstallFolder).substr(3) + "\\";
+        for (const std::string& d : Differences(before, look()))
+            if (d != "extra file " + folder && d != "extra file Program Files\\") left.push_back(d);
+        EXPECT_EQ(left, std::vector<std::string>{});
+    }
+
     // A program from its start to its end, when its lock goes with it; a run cut off throws
     // through, still holding the lock.
     int start(Program program, const MachineCase& c) {
@@ -577,11 +627,18 @@ class MachineInvariantTest : public UninstallTest {
 class InvariantCase final : public MachineInvariantTest {
   public:
     void TestBody() override {}
-    void run(const MachineCase& c) {
+    void run(const MachineCase& c, int cutAt) {
         prepare(c);
         build(c);
         if (HasFatalFailure()) return;
-        runScenario(c);
+        runScenario(c, cutAt);
+    }
+    // The calls of the cut-off program up to the log's save, or to its end, as run() would
+    // start it.
+    int measure(const MachineCase& c, bool toTheSave) {
+        prepare(c);
+        build(c);
+        return rehearse(c, toTheSave);
     }
 };
 
@@ -589,9 +646,19 @@ TEST(MachineInvariants, HoldOnEveryGeneratedMachine) {
     for (unsigned seed : Seeds()) {
         const MachineCase c = MakeCase(seed);
         SCOPED_TRACE(c.describe());
+        int cutAt = c.cutAt;
+        if (c.cutLate) {
+            int calls[2] = {};
+            for (const bool toTheSave : {true, false}) {
+                InvariantCase rehearsal;
+                calls[toTheSave ? 0 : 1] = rehearsal.measure(c, toTheSave);
+            }
+            cutAt = calls[0] + 1 + static_cast<int>(c.lateAt * (calls[1] - calls[0]));
+        }
+        SCOPED_TRACE("cut off at call " + std::to_string(cutAt));
         {
             InvariantCase test;
-            test.run(c);
+            test.run(c, cutAt);
         }
         if (::testing::Test::HasFailure()) return;
     }

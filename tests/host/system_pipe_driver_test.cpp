@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -283,7 +284,12 @@ TEST_F(PipeDriverTest, EveryMidiSlotTakenFailsAfterTheCopy) {
     EXPECT_EQ(InstallPipeDriver(), 0);
     EXPECT_TRUE(fake.files.exists(system("vemopipe.dll")));
     EXPECT_FALSE(fake.files.exists(source));
-    EXPECT_EQ(fake.faults.callCount("queryValue"), 100);
+    // Each slot read once (the journal reads the values it is about to write as well).
+    std::vector<std::string> slots;
+    for (const std::string& name : fake.faults.arguments("queryValue"))
+        if (name.rfind("midi", 0) == 0) slots.push_back(name);
+    EXPECT_EQ(slots.size(), 100u);
+    EXPECT_EQ(std::set<std::string>(slots.begin(), slots.end()).size(), 100u);
     EXPECT_EQ(fake.registry.values(kHklm, kDrivers32).size(), 100u);
     EXPECT_FALSE(fake.registry.keyExists(kHklm, kDescriptions));
     EXPECT_FALSE(fake.registry.keyExists(kHklm, kShared));

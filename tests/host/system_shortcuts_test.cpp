@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "install/uninstall_log.h"
 #include "support/fake_test.h"
 #include "system/shortcuts.h"
 
@@ -48,8 +49,11 @@ TEST_F(ShortcutTest, WithoutTheProgramOnlyTheThreeAlwaysInstalledTargets) {
 
 TEST_F(ShortcutTest, ASecondRunAcceptsTheFolderAndReplacesTheShortcuts) {
     fake.files.writeFile(folder() + "\\Velmora.lnk", "an old shortcut");
-    EXPECT_EQ(CreateStartMenuShortcuts(), 1);
-    EXPECT_EQ(CreateStartMenuShortcuts(), 1);
+    // The earlier shortcuts wait aside until the run is complete.
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(CreateStartMenuShortcuts(), 1);
+        TheUninstallLog().commit();
+    }
     EXPECT_EQ(fake.shell.shortcutTarget(folder() + "\\Velmora.lnk"),
               "C:\\Program Files\\Velmora\\vl.exe");
     EXPECT_EQ(fake.files.tree(folder()).size(), 5u);

@@ -219,6 +219,32 @@ TEST_F(DriverRemovalTest, ACopyInUseGoesAtTheNextStartTheFamilysOwnWay) {
     }
 }
 
+// 95/98/Me: a reinstallation over a loaded copy scheduled its own copy to replace it at the next
+// start. The uninstaller takes both copies; the line that named the one deleted now goes with
+// it, whether the loaded one is deleted now or at the next start.
+TEST_F(DriverRemovalTest, NoReplacementAtTheNextStartNamesACopyThatIsGone) {
+    use9x();
+    const std::string replacement =
+        "C:\\WINDOWS\\SYSTEM\\vemopipe.drv=C:\\WINDOWS\\SYSTEM\\vemopi00.drv";
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "the earlier copy in use" : "nothing in use");
+        install();
+        fake.profiles.setLines("wininit.ini", "rename", {"C:\\OTHER.DLL=C:\\NEW.DLL"});
+        install();
+        ASSERT_EQ(fake.profiles.lines("wininit.ini", "rename"),
+                  (std::vector<std::string>{"C:\\OTHER.DLL=C:\\NEW.DLL", replacement}));
+        fake.files.setInUse(driver(), loaded);
+        removeDriver();
+        EXPECT_FALSE(fake.files.exists(driver("vemopi00.drv")));
+        std::vector<std::string> expected = {"C:\\OTHER.DLL=C:\\NEW.DLL"};
+        if (loaded) expected.push_back("NUL=C:\\WINDOWS\\SYSTEM\\vemopipe.drv");
+        EXPECT_EQ(fake.profiles.lines("wininit.ini", "rename"), expected);
+        fake.files.setInUse(driver(), false);
+        fake.files.deleteFile(driver().c_str());
+        fake.profiles.setLines("wininit.ini", "rename", {});
+    }
+}
+
 // A driver file that a program holds open without sharing cannot be read: it cannot be told
 // to be the driver. Nothing of the driver goes, so that the driver stays whole for a later run,
 // which removes it once the file can be read.

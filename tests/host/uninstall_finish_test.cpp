@@ -48,9 +48,6 @@ class FinishTest : public UninstallTest, public ::testing::WithParamInterface<bo
     }
 
     os::RegKey entryRoot() const { return nt() ? hkcu : hklm; }
-    // The run that was cut off stopped where the next one cannot finish it (see below).
-    bool cutOffInAGap() const;
-
     // The machine before the installation, with the user's files (relative to the installation
     // folder, each holding its own name) and the folders that hold them.
     Machine withUsersFiles(Machine m, const std::vector<std::string>& files) const {
@@ -232,22 +229,17 @@ TEST_P(LeftoverTest, ARunCutOffAtAnyCallIsFinishedByTheNext) {
         fake.faults.revive();
         if (!cut) break;
         fake.windows.boxes.clear();
-        if (!cutOffInAGap()) {
-            expectFinished(uninstall(), before, {mine}, {mine});
-            if (HasFailure()) return;
-            ++finished;
-        } else {
-            uninstall();
-            fake.process.started.clear();
-            nextStart();
-            for (const char* vendor : {"Software\\Kestrin", "SOFTWARE\\Kestrin"})
-                for (os::RegKey root : {hkcu, hklm})
-                    fake.registry.deleteKey(root, vendor);
-            fake.files.deleteFile(program().c_str());
-        }
-        // The next case starts from the machine as it was.
+        // A copy of the finisher cut off in the temporary folder harms nothing.
         for (const std::string& f : fake.files.tree(fake.files.tempFolder))
-            fake.files.deleteFile((fake.files.tempFolder + f).c_str());  // a copy cut off
+            fake.files.deleteFile((fake.files.tempFolder + f).c_str());
+        // Cut off once the log was gone, the run had removed everything else and named the
+        // user's file already: the next one takes the program.
+        const bool logGone = !fake.files.exists(logFile());
+        expectFinished(uninstall(), before, {mine},
+                       logGone ? std::vector<std::string>{} : std::vector<std::string>{mine});
+        if (HasFailure()) return;
+        ++finished;
+        // The next case starts from the machine as it was.
         fake.files.deleteFile(at(mine).c_str());
         for (const char* f : {"Library\\User", "Library", ""})
             fake.files.removeFolder(at(f).c_str());
@@ -256,17 +248,35 @@ TEST_P(LeftoverTest, ARunCutOffAtAnyCallIsFinishedByTheNext) {
     EXPECT_GT(finished, 100);
 }
 
-// Two gaps are left that no run can close without a record of its own: the vendor's key once
-// the product key (and the note in it that says the setup made the vendor's key) is gone, and
-// the program once the log is gone and before the finisher starts.
-bool FinishTest::cutOffInAGap() const {
-    for (os::RegKey root : {hkcu, hklm}) {
-        const bool productEmpty = !fake.registry.keyExists(root, kProduct) ||
-                                  (fake.registry.values(root, kProduct).empty() &&
-                                   fake.registry.subkeys(root, kProduct).empty());
-        if (productEmpty && fake.registry.keyExists(root, "Software\\Kestrin")) return true;
+// The program alone in its folder is finished only where a cut-off run's journal says it is all
+// that run left: without the journal, or where the registration still names this folder (a log
+// the user deleted), nothing is removed and the run says why.
+TEST_P(LeftoverTest, TheProgramLeftAloneGoesOnlyWhereTheJournalSaysSo) {
+    const std::string journal = at("_vlunins.jnl");
+    const std::string removalDone = "Velmora run journal\nR " + program() + "\n";
+    {
+        SCOPED_TRACE("left by a removal");
+        const Machine before = machine();
+        fake.files.writeFile(program(), "the uninstaller");
+        fake.files.writeFile(journal, removalDone);
+        fake.files.writeFile(at("Library\\User\\My Bass.vmd"), "Library\\User\\My Bass.vmd");
+        expectFinished(uninstall(), before, {"Library\\User\\My Bass.vmd"}, {});
+        fake.files.deleteFile(at("Library\\User\\My Bass.vmd").c_str());
+        for (const char* f : {"Library\\User", "Library", ""})
+            fake.files.removeFolder(at(f).c_str());
     }
-    return !fake.files.exists(logFile());
+    for (const bool withJournal : {false, true}) {
+        SCOPED_TRACE(withJournal ? "a log deleted by hand" : "no journal");
+        install();
+        fake.files.deleteFile(logFile().c_str());
+        if (withJournal) fake.files.writeFile(journal, removalDone);
+        const Machine left = machine();
+        fake.windows.boxes.clear();
+        EXPECT_EQ(uninstall(), kUninstallNoLog);
+        EXPECT_NE(message().find("missing or damaged"), std::string::npos) << message();
+        EXPECT_EQ(machine(), left);
+        EXPECT_TRUE(fake.process.started.empty());
+    }
 }
 
 // Something of the installation that cannot go now: the log keeps exactly that (and the folders

@@ -32,8 +32,10 @@ TEST_F(UninstallRunTest, RemovesEverythingAndTheFinisherTakesTheProgramAndTheFol
     ASSERT_EQ(fake.windows.boxes.size(), 1u);
     EXPECT_EQ(fake.windows.boxes[0].text, "Velmora was removed from your computer.");
     EXPECT_EQ(fake.windows.boxes[0].title, "Velmora 2.21 Uninstall");
-    // Until the first process has ended, its own file and the folder stay.
-    EXPECT_EQ(fake.files.tree(kInstallFolder), (std::vector<std::string>{"_vlunins.exe"}));
+    // Until the first process has ended, its own file and the folder stay, with the journal
+    // that says only the program is left (the finisher takes both).
+    EXPECT_EQ(fake.files.tree(kInstallFolder),
+              (std::vector<std::string>{"_vlunins.exe", "_vlunins.jnl"}));
     ASSERT_EQ(fake.process.started.size(), 1u);
     EXPECT_EQ(fake.process.started[0].program, kCopy);
     EXPECT_EQ(fake.files.readFile(kCopy), "the uninstaller");
@@ -214,8 +216,9 @@ TEST_F(UninstallRunTest, ADriverInUseGoesAtTheNextStartAndTheRestartIsOffered) {
         ASSERT_GE(fake.files.pendingRenames.size(), 1u);
         EXPECT_EQ(fake.files.pendingRenames[0], std::make_pair(driver, std::string()));
         EXPECT_EQ(fake.process.restartRequests, restartAnswer == 1 ? 1 : 0);
-        // With the restart, the program and the folder are taken at the next start as well.
-        EXPECT_EQ(fake.files.pendingRenames.size(), restartAnswer == 1 ? 4u : 2u);
+        // With the restart, the program, its journal and the folder are taken at the next
+        // start as well.
+        EXPECT_EQ(fake.files.pendingRenames.size(), restartAnswer == 1 ? 5u : 2u);
         // The finisher was started before the restart was asked for.
         EXPECT_EQ(fake.process.started.size(), 1u);
         fake.files.setInUse(driver, false);

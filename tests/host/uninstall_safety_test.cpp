@@ -168,7 +168,8 @@ TEST_F(SafetyTest, StartedByItsShortPathItRemovesEverything) {
     fake.process.programPath = "C:\\PROGRA~1\\Velmora\\_vlunins.exe";
     EXPECT_EQ(uninstall(), kUninstallDone);
     EXPECT_EQ(message(), "Velmora was removed from your computer.");
-    EXPECT_EQ(fake.files.tree(kInstallFolder), (std::vector<std::string>{"_vlunins.exe"}));
+    EXPECT_EQ(fake.files.tree(kInstallFolder),
+              (std::vector<std::string>{"_vlunins.exe", "_vlunins.jnl"}));
     finish();
     Machine expected = before;
     expected.files.push_back("WINDOWS\\TEMP\\vlu1A2B.tmp = the uninstaller");
@@ -241,7 +242,8 @@ TEST_F(SafetyTest, WithoutRemovalThroughTheHandleItemsGoByTheirPath) {
     fake.files.removalThroughHandle = false;
     install();
     EXPECT_EQ(uninstall(), kUninstallDone);
-    EXPECT_EQ(fake.files.tree(kInstallFolder), (std::vector<std::string>{"_vlunins.exe"}));
+    EXPECT_EQ(fake.files.tree(kInstallFolder),
+              (std::vector<std::string>{"_vlunins.exe", "_vlunins.jnl"}));
 }
 
 TEST_F(SafetyTest, WhatCannotGoNowStaysInTheLogAndASecondRunFinishes) {

@@ -62,6 +62,7 @@ void FaultPlan::clear() {
     cutAtFiring_ = Firing::kMust;
     cutPoints_ = 0;
     cutOn_ = {};
+    cutOnFiring_ = Firing::kMust;
 }
 
 void FaultPlan::cutOffAt(int nth, Firing firing) {
@@ -69,9 +70,10 @@ void FaultPlan::cutOffAt(int nth, Firing firing) {
     cutAtFiring_ = firing;
 }
 
-void FaultPlan::cutOffOn(const std::string& op, const std::string& argument) {
+void FaultPlan::cutOffOn(const std::string& op, const std::string& argument, Firing firing) {
     RefuseUnknown(op, "cutOffOn");
     cutOn_ = {op, argument};
+    cutOnFiring_ = firing;
 }
 
 void FaultPlan::revive() {
@@ -91,7 +93,7 @@ void FaultPlan::reportUnfired() const {
         if (!rule.fired) unfiredFaultHandler("failOn " + call.first + " " + call.second);
     if (cutAt_ != 0 && cutAtFiring_ == Firing::kMust)
         unfiredFaultHandler("cutOffAt " + std::to_string(cutAt_));
-    if (!cutOn_.first.empty())
+    if (!cutOn_.first.empty() && cutOnFiring_ == Firing::kMust)
         unfiredFaultHandler("cutOffOn " + cutOn_.first + " " + cutOn_.second);
 }
 

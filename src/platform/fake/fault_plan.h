@@ -53,7 +53,8 @@ class FaultPlan {
     // With Firing::kMayNot a run that ends before the nth call is no failure.
     void cutOffAt(int nth, Firing firing = Firing::kMust);
     // The same at the first call of the operation with exactly this argument.
-    void cutOffOn(const std::string& op, const std::string& argument);
+    void cutOffOn(const std::string& op, const std::string& argument,
+                  Firing firing = Firing::kMust);
     bool isCutOff() const { return cut_; }
     // A new process: no cut-off any more, no rule, no count.
     void revive();
@@ -104,6 +105,7 @@ class FaultPlan {
     int cutAt_ = 0;  // counted over cutPoints_; 0 without a plan
     Firing cutAtFiring_ = Firing::kMust;
     std::pair<std::string, std::string> cutOn_;
+    Firing cutOnFiring_ = Firing::kMust;
     int cutPoints_ = 0;
     int noCut_ = 0;
     bool cut_ = false;
