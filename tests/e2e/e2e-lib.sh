@@ -101,8 +101,10 @@ e2e_fresh_prefix() {
 }
 
 # The session stays up between the programs, so that the probe answers within a fraction of
-# the splash's two seconds.
+# the splash's two seconds; the server then writes the registry into the prefix only when it
+# ends, and the probe saves what a snapshot reads (VL_REGISTRY_SAVER, uninstall-lib.sh).
 e2e_start_session() {
+    export VL_REGISTRY_SAVER=$E2E_PROBE
     wineserver -p
     wine "$E2E_PROBE" windows >/dev/null 2>&1 || true
 }
