@@ -13,9 +13,10 @@ step() {
 }
 
 jobs=$(nproc)
-# The Wine tests side by side, each in a test bed of its own: a test keeps about a core busy
-# and holds up to about a gigabyte (its Wine processes and its X server). Half the cores, at
-# least one, no more than the available memory holds; VL_WINE_JOBS says otherwise.
+# The Wine tests side by side, each in a test bed of its own. A test keeps up to a core busy
+# and its Wine processes hold up to about 250 MB: half the cores, at least one, and no more
+# than a gigabyte of available memory each, which leaves the page cache room for the copies of
+# the prefix; VL_WINE_JOBS says otherwise.
 wine_jobs() {
     local count memory_gb
     count=${VL_WINE_JOBS:-$((jobs / 2))}
