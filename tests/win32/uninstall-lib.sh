@@ -262,7 +262,7 @@ save_registry_branches() {
 }
 
 snapshot() {
-    local out=$1 exact=0 name file
+    local out=$1 exact=0 root branch name file
     [ "${2:-}" = exact ] && exact=1
     rm -rf "$out"
     mkdir -p "$out"
@@ -270,7 +270,9 @@ snapshot() {
         grep -vE '^f \./windows/(system\.ini|win\.ini|wininit\.ini|wininit\.bak)$' |
         LC_ALL=C sort) >"$out/tree.txt"
     save_registry_branches "$out"
-    while IFS='|' read -r _ _ _ name; do
+    while IFS='|' read -r root branch _ name; do
+        # A text read wrongly would make every comparison pass: the branch itself must be there.
+        grep -qixF "[$root\\$branch]" "$out/$name.reg" || fail "no key $root\\$branch read"
         if [ $exact = 1 ]; then
             registry_facts <"$out/$name.reg"
         else
