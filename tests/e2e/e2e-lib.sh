@@ -4,9 +4,10 @@
 #
 #   e2e_init SETUP PROBE LISTING FILES OUT   the programs, the payload's listing and files, and
 #                                            the folder for screenshots and results
-#   e2e_fresh_prefix NAME [FROM]             a copy of the run's pristine prefix of the
-#                                            scenario's own (or a copy of the prefix FROM, a
-#                                            machine set up already), in VL_WINE_DIR/e2e/NAME
+#   e2e_fresh_prefix NAME [FROM]             a prefix of the scenario's own in
+#                                            VL_WINE_DIR/e2e/NAME: a copy of the run's pristine
+#                                            prefix (or of the prefix FROM, a machine set up
+#                                            already)
 #   e2e_start nt|9x                          setup.exe started (9x: a copy reported as Windows 98)
 #   e2e_report_as_9x NAME                    the prefix reports Windows 98 to programs of the name
 #   e2e_launch PROGRAM ARGS...               another program of the prefix started likewise

@@ -22,9 +22,10 @@ UN_QUESTION="text=Do you want to remove Velmora and all of its components from y
 UN_OK='(OK|確定)'
 
 # The installed machine of a family is made once per test run, in the folder the tests share
-# (under a lock, as the pristine prefix is): a pristine prefix, its snapshot, the full installation through every page, and
-# the check of everything the installation left. Every scenario uninstalls in a copy of it, so
-# that the scenarios of a family pay for one installation.
+# (under a lock, as the pristine prefix is): a pristine prefix, its snapshot, the full
+# installation through every page, and the check of everything the installation left. Every
+# scenario uninstalls in a copy of it, so that the scenarios of a family pay for one
+# installation.
 uninstall_installed_machine() {
     local family=$1 machine=$VL_WINE_SHARED/e2e-installed-$family
     (
