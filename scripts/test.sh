@@ -13,6 +13,18 @@ step() {
 }
 
 jobs=$(nproc)
+# The Wine tests side by side, each in a test bed of its own. A test keeps up to a core busy
+# and its Wine processes hold up to about 250 MB: half the cores, at least one, and no more
+# than a gigabyte of available memory each, which leaves the page cache room for the copies of
+# the prefix; VL_WINE_JOBS says otherwise.
+wine_jobs() {
+    local count memory_gb
+    count=${VL_WINE_JOBS:-$((jobs / 2))}
+    memory_gb=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+    [ "$count" -le "$memory_gb" ] || count=$memory_gb
+    [ "$count" -ge 1 ] || count=1
+    echo "$count"
+}
 step "host build" cmake -S . -B build/host -G Ninja
 step "host build" cmake --build build/host -j "$jobs"
 step "host tests" ctest --test-dir build/host -V -j 2
@@ -24,7 +36,7 @@ step "fuzz run" ctest --test-dir build/fuzz -j 3 --output-on-failure
 step "win32 build" cmake -S . -B build/win32 -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake
 step "win32 build" cmake --build build/win32 -j "$jobs"
-step "wine tests" ctest --test-dir build/win32 -V
+step "wine tests" ctest --test-dir build/win32 --output-on-failure -j "$(wine_jobs)"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED: ${failed[*]}"

@@ -1,13 +1,15 @@
 # The end-to-end driver: setup.exe started under Wine and used as a person would, with the
 # keyboard and the mouse (xdotool), and read back with e2e_probe.exe (sourced; wine-env.sh has
-# set the display and VL_WINE_DIR).
+# set the display, VL_WINE_DIR and VL_WINE_SHARED).
 #
 #   e2e_init SETUP PROBE LISTING FILES OUT   the programs, the payload's listing and files, and
 #                                            the folder for screenshots and results; the
 #                                            product's texts and names come from the build's
 #                                            generated description (E2E_PRODUCT, E2E_SHORTCUTS)
-#   e2e_fresh_prefix NAME [FROM]             a pristine prefix of the scenario's own (or a copy
-#                                            of the prefix FROM, a machine set up already)
+#   e2e_fresh_prefix NAME [FROM]             a prefix of the scenario's own in
+#                                            VL_WINE_DIR/e2e/NAME: a copy of the run's pristine
+#                                            prefix (or of the prefix FROM, a machine set up
+#                                            already)
 #   e2e_start nt|9x                          setup.exe started (9x: a copy reported as Windows 98)
 #   e2e_report_as_9x NAME                    the prefix reports Windows 98 to programs of the name
 #   e2e_launch PROGRAM ARGS...               another program of the prefix started likewise
@@ -98,19 +100,19 @@ e2e_licence_source() {
         "$E2E_LISTING"
 }
 
-# The locale is made under the Wine folder when the system lacks it; the template prefix is
-# made before, in the locale of the other scenarios.
+# The locale is made once per run, under the folder the tests share, when the system lacks it;
+# the pristine prefix is made before, in the locale of the other scenarios.
 e2e_locale() {
     local name=$1.UTF-8
     e2e_template
     if ! locale -a 2>/dev/null | grep -qix "$1\\.utf-\\?8"; then
-        export LOCPATH=$VL_WINE_DIR/locales
+        export LOCPATH=$VL_WINE_SHARED/locales
         mkdir -p "$LOCPATH"
         (
             flock 9
             [ -f "$LOCPATH/$name/LC_CTYPE" ] ||
                 localedef -i "$1" -f UTF-8 "$LOCPATH/$name" >"$LOCPATH/$name.log" 2>&1 || true
-        ) 9>"$VL_WINE_DIR/locales.lock"
+        ) 9>"$VL_WINE_SHARED/locales.lock"
         [ -f "$LOCPATH/$name/LC_CTYPE" ] ||
             fail "cannot make the locale $name: $(cat "$LOCPATH/$name.log")"
     fi
@@ -122,30 +124,15 @@ e2e_log() {
     echo "[$(date +%H:%M:%S)] $*"
 }
 
-# A prefix made once per test run (under a lock) and never used itself: each scenario runs in a
-# copy of it.
+# The run's pristine prefix, made once (under a lock) and never used itself: each scenario runs
+# in a copy of it.
 e2e_template() {
-    local template=$VL_WINE_DIR/e2e-template
-    (
-        flock 9
-        if [ ! -f "$template/ready" ]; then
-            rm -rf "$template"
-            mkdir -p "$template"
-            export WINEPREFIX=$template/prefix
-            wineboot -i >"$template/wineboot.log" 2>&1
-            wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-                >>"$template/wineboot.log" 2>&1
-            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-                >>"$template/wineboot.log" 2>&1
-            wineserver -w
-            touch "$template/ready"
-        fi
-    ) 9>"$VL_WINE_DIR/e2e-template.lock"
+    "$VL_WINE_ENV" pristine "$VL_WINE_SHARED" >/dev/null || fail "no pristine prefix"
 }
 
 e2e_fresh_prefix() {
     E2E_NAME=$1
-    local from=${2:-$VL_WINE_DIR/e2e-template/prefix}
+    local from=${2:-$VL_WINE_SHARED/pristine/prefix}
     [ -n "${2:-}" ] || e2e_template
     E2E_DIR=$VL_WINE_DIR/e2e/$E2E_NAME
     rm -rf "$E2E_DIR"
@@ -162,8 +149,10 @@ e2e_fresh_prefix() {
 }
 
 # The session stays up between the programs, so that the probe answers within a fraction of
-# the splash's two seconds.
+# the splash's two seconds; the server then writes the registry into the prefix only when it
+# ends, and the probe saves what a snapshot reads (VL_REGISTRY_SAVER, uninstall-lib.sh).
 e2e_start_session() {
+    export VL_REGISTRY_SAVER=$E2E_PROBE
     wineserver -p
     wine "$E2E_PROBE" windows >/dev/null 2>&1 || true
 }

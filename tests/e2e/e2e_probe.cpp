@@ -12,6 +12,9 @@
 //   e2e_probe.exe run PROGRAM ARGS...   the program started with the arguments and waited
 //                                 for; prints "exit N" with its whole exit code, of which the
 //                                 Unix side of Wine sees only the low 8 bits
+//   e2e_probe.exe save-registry HKLM|HKCU KEY FILE...   each key with its subkeys written by
+//                                 the Wine server into FILE, in the text of the prefix's
+//                                 registry files, while the session stays up
 //
 // Texts are printed on one line, with \r, \n and \\ escaped.
 #include <windows.h>
@@ -211,6 +214,47 @@ int CloseBackground() {
     return 0;
 }
 
+// RegSaveKey asks for the backup privilege, which the process holds without having it enabled.
+bool EnableBackupPrivilege() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return false;
+    TOKEN_PRIVILEGES privileges = {};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    bool enabled =
+        LookupPrivilegeValueA(nullptr, "SeBackupPrivilege", &privileges.Privileges[0].Luid) &&
+        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+        GetLastError() == ERROR_SUCCESS;
+    CloseHandle(token);
+    return enabled;
+}
+
+bool SaveKey(const char* root, const char* key, const char* file) {
+    HKEY base = std::strcmp(root, "HKLM") == 0 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(base, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    DeleteFileA(file);  // RegSaveKey writes no file that exists
+    LONG saved = RegSaveKeyA(opened, file, nullptr);
+    RegCloseKey(opened);
+    return saved == ERROR_SUCCESS;
+}
+
+// The server writes the key from the registry it holds, which it writes into the prefix's
+// files only when it ends or some time after a change.
+int SaveRegistry(int argc, char** argv) {
+    if (!EnableBackupPrivilege()) {
+        std::fprintf(stderr, "cannot enable the backup privilege\n");
+        return 2;
+    }
+    for (int i = 2; i + 2 < argc; i += 3) {
+        if (!SaveKey(argv[i], argv[i + 1], argv[i + 2])) {
+            std::fprintf(stderr, "cannot save %s\\%s into %s\n", argv[i], argv[i + 1], argv[i + 2]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunAndReport(int argc, char** argv) {
@@ -242,7 +286,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "shortcut") == 0) return PrintShortcut(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "log") == 0) return PrintLog(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "close-background") == 0) return CloseBackground();
+    if (argc >= 5 && (argc - 2) % 3 == 0 && std::strcmp(argv[1], "save-registry") == 0)
+        return SaveRegistry(argc, argv);
     std::fprintf(stderr,
-                 "usage: e2e_probe windows | shortcut LINK | log FILE | close-background\n");
+                 "usage: e2e_probe windows | shortcut LINK | log FILE | close-background"
+                 " | run PROGRAM ARGS... | save-registry HKLM|HKCU KEY FILE...\n");
     return 2;
 }

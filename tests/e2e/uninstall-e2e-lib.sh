@@ -26,12 +26,13 @@ E2E_ON_INIT+=(uninstall_product_names)
 # The closing message's button, as the system labels it (Wine's traditional Chinese says 確定).
 UN_OK='(OK|確定)'
 
-# The installed machine of a family is made once per test run (under a lock, as the pristine
-# prefix is): a pristine prefix, its snapshot, the full installation through every page, and
-# the check of everything the installation left. Every scenario uninstalls in a copy of it, so
-# that the scenarios of a family pay for one installation.
+# The installed machine of a family is made once per test run, in the folder the tests share
+# (under a lock, as the pristine prefix is): a pristine prefix, its snapshot, the full
+# installation through every page, and the check of everything the installation left. Every
+# scenario uninstalls in a copy of it, so that the scenarios of a family pay for one
+# installation.
 uninstall_installed_machine() {
-    local family=$1 machine=$VL_WINE_DIR/e2e-installed-$family
+    local family=$1 machine=$VL_WINE_SHARED/e2e-installed-$family
     (
         flock 9
         [ -f "$machine/ready" ] && exit 0
@@ -50,14 +51,14 @@ uninstall_installed_machine() {
         cp -a --reflink=auto "$WINEPREFIX" "$machine/prefix"
         cp -a "$E2E_DIR/before" "$machine/before"
         touch "$machine/ready"
-    ) 9>"$VL_WINE_DIR/e2e-installed-$family.lock"
+    ) 9>"$VL_WINE_SHARED/e2e-installed-$family.lock"
 }
 
 uninstall_fresh_machine() {
     local name=$1 family=$2
     uninstall_installed_machine "$family"
-    UN_BEFORE=$VL_WINE_DIR/e2e-installed-$family/before
-    e2e_fresh_prefix "$name" "$VL_WINE_DIR/e2e-installed-$family/prefix"
+    UN_BEFORE=$VL_WINE_SHARED/e2e-installed-$family/before
+    e2e_fresh_prefix "$name" "$VL_WINE_SHARED/e2e-installed-$family/prefix"
     UN_TARGET=$(e2e_host_path "$UN_FOLDER")
     [ -f "$UN_TARGET/$UN_PROGRAM" ] || fail "the installed machine has no $UN_FOLDER\\$UN_PROGRAM"
 }

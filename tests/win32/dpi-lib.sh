@@ -30,25 +30,10 @@ stop_dpi_screen() {
     export DISPLAY=$VL_BED_DISPLAY
 }
 
-# Starts Xvfb on a free display number; fails loudly when none comes up as ours.
 start_dpi_screen() {
-    local size=$1 n
-    for n in $(seq 151 210); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$VL_WINE_DIR/xvfb-dpi.log" 2>&1 &
-        vl_dpi_xvfb=$!
-        for _ in $(seq 1 100); do
-            kill -0 "$vl_dpi_xvfb" 2>/dev/null || break
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=:$n
-                return 0
-            fi
-            sleep 0.1
-        done
-        # Another run took the number first: our server ended, try the next one.
-        stop_dpi_screen
-    done
-    fail "no free display for a screen of $size"
+    start_x_server "$1" "$VL_WINE_DIR/xvfb-dpi.log" || fail "no screen of $1"
+    vl_dpi_xvfb=$x_server_pid
+    export DISPLAY=$x_server_display
 }
 
 use_dpi() {

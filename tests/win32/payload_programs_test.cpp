@@ -57,6 +57,9 @@ TEST(PayloadPrograms, TheProgramOpensItsWindowAndEndsCleanlyWhenClosed) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     EXPECT_EQ(owner, process.dwProcessId);
+    // The window exists from CreateWindow on; the program shows it a moment later.
+    for (int i = 0; i < 200 && !IsWindowVisible(window); ++i)
+        Sleep(50);
     EXPECT_TRUE(IsWindowVisible(window));
 
     PostMessageA(window, WM_CLOSE, 0, 0);

@@ -31,7 +31,11 @@
 #       system as to every program, and other tests of a shared prefix leave such empty lists
 #       behind: they are left out, unless "exact" keeps them (a prefix of the test's own). The
 #       profile files are compared by their text, not by their place in the tree, since the
-#       start-up of the 95/98/Me family consumes wininit.ini (it stays as wininit.bak).
+#       start-up of the 95/98/Me family consumes wininit.ini (it stays as wininit.bak). The
+#       registry is read from Wine's own text of it, without a program of the prefix: the
+#       prefix's files once the session ended (it is awaited), or what VL_REGISTRY_SAVER saves
+#       while a session is kept up. Keys Wine makes anew in each session (volatile) are not in
+#       it, and links are their link values.
 #   machine_changes BEFORE AFTER
 #       The facts that went ("- FILE: fact") and came ("+ FILE: fact") from one snapshot to
 #       the other, file by file.
@@ -130,8 +134,8 @@ next_start() {
     timeout 120 wineserver -w || fail "the Wine session did not end"
 }
 
-# Drops the keys that hold neither values nor subkeys from a registry export, until none is
-# left; the export lists every key right before its subkeys.
+# Drops the keys that hold neither values nor subkeys from a registry text, until none is left;
+# the text lists every key right before its subkeys.
 without_empty_keys() {
     awk '
         /^\[/ { n++; key[n] = substr($0, 2, length($0) - 2); body[n] = ""; alive[n] = 1; next }
@@ -154,8 +158,8 @@ without_empty_keys() {
         }'
 }
 
-# A registry export as facts: each key, and each value under its key, with the continuation
-# lines of long data joined. Wine keeps the system parameters that programs set for the
+# A registry text as facts: each key, and each value under its key, with the continuation lines
+# of long data joined. Wine keeps the system parameters that programs set for the
 # session only under "Temporary System Parameters" and makes them anew in every session.
 registry_facts() {
     awk '
@@ -187,27 +191,95 @@ profile_facts() {
         END { if (!any && !exact) print "<no file>" }' | LC_ALL=C sort
 }
 
+# The branches of the registry a snapshot holds, one a line: the root as an export names it,
+# the branch under it, the file of the prefix that holds the root, and the snapshot's name.
+registry_branches() {
+    cat <<'BRANCHES'
+HKEY_LOCAL_MACHINE|Software|system.reg|hklm-software
+HKEY_CURRENT_USER|Software|user.reg|hkcu-software
+HKEY_LOCAL_MACHINE|System\CurrentControlSet\Control\Session Manager|system.reg|session-manager
+BRANCHES
+}
+
+# The keys of BRANCH under ROOT in Wine's own registry text (a root's file of the prefix, or a
+# branch saved by RegSaveKey, whose names leave out the part SAVED), written as an export
+# writes them: each key under its whole name before its subkeys, its values under it. Wine
+# writes no key that holds subkeys only: such keys are written from their subkeys' names. The
+# modification times and Wine's remarks ("#time=") are left out; the values stay in Wine's
+# spelling, which a snapshot only compares with itself.
+wine_registry_keys() {
+    awk -v root="$1" -v branch="$2" -v saved="${3:-}" '
+        function emit(name,   i, n, parts, path) {
+            n = split(name, parts, "\\")
+            path = ""
+            for (i = 1; i <= n; i++) {
+                path = path (i > 1 ? "\\" : "") parts[i]
+                if (length(path) < length(branch) || (path in written)) continue
+                written[path] = 1
+                printf "\n[%s\\%s]\n", root, path
+            }
+        }
+        BEGIN { lower = tolower(branch); keep = 0 }
+        /^\[/ {
+            name = $0
+            sub(/^\[/, "", name)
+            sub(/\] [0-9]+$/, "", name)
+            gsub(/\\\\/, "\001", name)
+            gsub(/\\\[/, "[", name)
+            gsub(/\\\]/, "]", name)
+            gsub(/\001/, "\\", name)
+            if (saved != "") name = saved (name == "" ? "" : "\\" name)
+            keep = tolower(name) == lower || index(tolower(name), lower "\\") == 1
+            if (keep) emit(branch substr(name, length(branch) + 1))
+            next
+        }
+        keep && /^[^#;]/ { print }'
+}
+
+# The branches as the session holds them, in Wine's text, to OUT/NAME.wreg: from the files of
+# the prefix once the session has ended and written them, or, while the session is kept up
+# (the end-to-end driver keeps its own), saved by VL_REGISTRY_SAVER, a program whose
+# "save-registry HKLM|HKCU KEY FILE..." writes the branches at once.
+save_registry_branches() {
+    local out=$1 root branch file name args=()
+    if [ -n "${VL_REGISTRY_SAVER:-}" ]; then
+        while IFS='|' read -r root branch file name; do
+            [ "$root" = HKEY_LOCAL_MACHINE ] && root=HKLM || root=HKCU
+            args+=("$root" "$branch" "Z:${out//\//\\}\\$name.wreg")
+        done < <(registry_branches)
+        wine "$VL_REGISTRY_SAVER" save-registry "${args[@]}" >/dev/null 2>&1 ||
+            fail "cannot save the registry"
+        while IFS='|' read -r root branch file name; do
+            wine_registry_keys "$root" "$branch" "$branch" <"$out/$name.wreg" >"$out/$name.reg"
+        done < <(registry_branches)
+    else
+        timeout 120 wineserver -w || fail "the Wine session did not end"
+        while IFS='|' read -r root branch file name; do
+            wine_registry_keys "$root" "$branch" <"$WINEPREFIX/$file" >"$out/$name.reg"
+        done < <(registry_branches)
+    fi
+    rm -f "$out"/*.wreg
+}
+
 snapshot() {
-    local out=$1 exact=0 key name file
+    local out=$1 exact=0 root branch name file
     [ "${2:-}" = exact ] && exact=1
     rm -rf "$out"
     mkdir -p "$out"
     (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p\n' |
         grep -vE '^f \./windows/(system\.ini|win\.ini|wininit\.ini|wininit\.bak)$' |
         LC_ALL=C sort) >"$out/tree.txt"
-    for key in 'HKLM\Software|hklm-software' 'HKCU\Software|hkcu-software' \
-        'HKLM\System\CurrentControlSet\Control\Session Manager|session-manager'; do
-        name=${key#*|}
-        key=${key%|*}
-        wine reg export "$key" "$out/$name.reg" /y >/dev/null 2>&1 || fail "cannot export $key"
+    save_registry_branches "$out"
+    while IFS='|' read -r root branch _ name; do
+        # A text read wrongly would make every comparison pass: the branch itself must be there.
+        grep -qixF "[$root\\$branch]" "$out/$name.reg" || fail "no key $root\\$branch read"
         if [ $exact = 1 ]; then
-            iconv -f UTF-16LE -t UTF-8 "$out/$name.reg" | tr -d '\r' | registry_facts
+            registry_facts <"$out/$name.reg"
         else
-            iconv -f UTF-16LE -t UTF-8 "$out/$name.reg" | tr -d '\r' | without_empty_keys |
-                registry_facts
+            without_empty_keys <"$out/$name.reg" | registry_facts
         fi >"$out/$name.txt"
         rm -f "$out/$name.reg"
-    done
+    done < <(registry_branches)
     for file in system.ini win.ini wininit.ini; do
         if [ -f "$WINEPREFIX/drive_c/windows/$file" ]; then
             tr -d '\r' <"$WINEPREFIX/drive_c/windows/$file" | profile_facts $exact

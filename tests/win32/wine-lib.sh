@@ -5,6 +5,29 @@ fail() {
     exit 1
 }
 
+# A headless X server of the size (such as 640x480) in the background, on a display number it
+# picks itself and takes at once, so that runs side by side never share one; sets
+# x_server_pid and x_server_display (":N"); fails when none comes up.
+start_x_server() {
+    local size=$1 log=$2 number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+    x_server_pid=$!
+    for _ in $(seq 1 200); do
+        if [ -s "$number_file" ]; then
+            x_server_display=:$(tr -dc 0-9 <"$number_file")
+            rm -f "$number_file"
+            return 0
+        fi
+        kill -0 "$x_server_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill "$x_server_pid" 2>/dev/null || true
+    rm -f "$number_file"
+    echo "no X server of $size came up: $(cat "$log")" >&2
+    return 1
+}
+
 # Under a double-byte code page reg.exe and the Win32 programs print their texts in it, and the
 # scripts compare them as UTF-8: WINE_CODE_PAGE names it (such as CP932); unset, the texts stay
 # as they are. A byte sequence that is no text of the code page fails the conversion.
