@@ -2,12 +2,49 @@
 
 #include <cstdio>
 
+#include "install/kept_aside.h"
+#include "install/uninstall_log.h"
 #include "platform/platform.h"
 #include "product/product.h"
 #include "system/shortcuts.h"
 #include "uninstall/file_removal.h"
 
 namespace vl {
+namespace {
+
+// The earlier shortcuts that a reinstallation kept aside in the folder and could not delete
+// when it completed: nobody else makes files of these names there.
+class KeptShortcutFinder final : public os::FolderVisitor {
+  public:
+    KeptShortcutFinder(const char* folder, UninstallLog& found) : folder_(folder), found_(found) {}
+
+    void found(const char* name, bool folder) override {
+        PathBuffer path;
+        CopyPath(path, folder_);
+        if (folder || !IsKeptAsideName(name) || !AppendPathComponent(path, name)) return;
+        found_.add(path, UninstallLog::kFile);
+    }
+
+  private:
+    const char* folder_;
+    UninstallLog& found_;
+};
+
+void RemoveFile(const char* path, UninstallReport& report) {
+    os::Files& files = os::files();
+    if (!files.deleteFile(path) && !os::IsNotThere(files.lastError()))
+        report.notRemoved(path, RemovalFailureReason(files.lastError()));
+}
+
+void RemoveKeptShortcuts(const char* folder, UninstallReport& report) {
+    UninstallLog kept;
+    KeptShortcutFinder finder(folder, kept);
+    os::files().listFolder(folder, finder);  // a folder that is gone holds nothing
+    for (const auto* n = kept.entries.head; n != nullptr; n = n->next)
+        RemoveFile(n->item->path.get(), report);
+}
+
+}  // namespace
 
 void RemoveStartMenuItems(UninstallReport& report) {
     PathBuffer folder;
@@ -27,9 +64,9 @@ void RemoveStartMenuItems(UninstallReport& report) {
             report.notRemoved(name, nullptr);
             continue;
         }
-        if (!files.deleteFile(link) && !os::IsNotThere(files.lastError()))
-            report.notRemoved(link, RemovalFailureReason(files.lastError()));
+        RemoveFile(link, report);
     }
+    RemoveKeptShortcuts(folder, report);
     if (files.removeFolder(folder)) return;
     const std::uint32_t error = files.lastError();
     if (error == os::kErrorDirNotEmpty)

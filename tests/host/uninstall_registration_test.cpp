@@ -122,6 +122,27 @@ TEST_F(RegistrationRemovalTest, OnlyTheFiveShortcutsGoAndTheFolderWhenEmpty) {
     EXPECT_EQ(fake.files.tree(folder()), (std::vector<std::string>{"My Patches.lnk"}));
 }
 
+// A reinstallation that completed but could not delete an earlier shortcut it had kept aside
+// (held open) leaves it under its kept name: the uninstaller takes it with the folder.
+TEST_F(RegistrationRemovalTest, EarlierShortcutsKeptAsideGoAndTheUsersOwnStay) {
+    CopyPath(State().targetFolder, kInstallFolder);
+    ASSERT_EQ(CreateStartMenuShortcuts(), 1);
+    for (const char* kept : {"_vlk0001.tmp", "_vlk0007.tmp"})
+        fake.files.writeFile(folder() + "\\" + kept, "an earlier shortcut");
+    RemoveStartMenuItems(report);
+    EXPECT_EQ(report.notRemovedCount(), 0);
+    EXPECT_FALSE(fake.files.exists(folder()));
+
+    ASSERT_EQ(CreateStartMenuShortcuts(), 1);
+    fake.files.writeFile(folder() + "\\_vlk0002.tmp", "an earlier shortcut");
+    fake.files.writeFile(folder() + "\\_vlk.tmp", "mine");
+    fake.files.writeFile(folder() + "\\Old\\_vlk0003.tmp", "mine, in a folder of mine");
+    report = UninstallReport{};
+    RemoveStartMenuItems(report);
+    EXPECT_EQ(fake.files.tree(folder()),
+              (std::vector<std::string>{"Old\\", "Old\\_vlk0003.tmp", "_vlk.tmp"}));
+}
+
 TEST(UninstallReportTest, NamesTheFirstItemsAndCountsTheRest) {
     UninstallReport report;
     for (int i = 0; i < 10; ++i)

@@ -115,6 +115,8 @@ int Install(const std::string& folder, const std::vector<std::string>& args) {
     vl::os::shell().comUninitialize();
     if (!shortcuts) return Fail("cannot create the shortcuts");
     if (driver && !vl::InstallPipeDriver()) return Fail("cannot install the driver");
+    // Complete, as the run is: the earlier shortcuts that a second installation kept aside go.
+    log.commit();
     return 0;
 }
 
