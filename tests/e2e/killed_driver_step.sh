@@ -6,7 +6,10 @@
 # killed run's copy would stay for good and the new one would take the next name). Or the
 # uninstaller comes next: it settles the killed run first, then removes the installation, and
 # after the next start the system folder holds no copy of the driver at all. The run is over in
-# a moment, so the kill is tried again until it lands in that step.
+# a moment, so the kill is tried again until it lands in that step. The copy appears only a
+# little before the run completes: a kill that comes after its commit record (while it deletes
+# the files it kept aside) leaves a journal of a run that is finished, which the next run
+# finishes and does not undo; that kill missed the step, and it is tried again.
 #
 #   killed_driver_step.sh SETUP PROBE LISTING FILES OUT nt|9x setup|uninstall
 set -euo pipefail
@@ -53,6 +56,11 @@ for attempt in $(seq 1 15); do
     for _ in $(seq 1 300); do e2e_running || break; sleep 0.1; done
     E2E_PID=
     if [ -f "$target/_vlunins.jnl" ]; then
+        journal=$(tr -d '\r' <"$target/_vlunins.jnl")
+        if grep -qx C <<<"$journal"; then
+            e2e_log "the kill at attempt $attempt came after the run had completed"
+            continue
+        fi
         caught=$attempt
         break
     fi
@@ -60,14 +68,29 @@ done
 [ -n "$caught" ] || fail "no kill landed in the driver step"
 copy=$(LC_ALL=C comm -13 <(echo "$before") <(driver_files))
 [ -n "$copy" ] || fail "the killed run made no copy of the driver"
+# The journal names the copy before it is made: a copy that appeared unrecorded is a fault of
+# the setup, one the settle could never find.
+recorded=$(sed -n 's/^F c:\\windows\\system32\\//Ip' <<<"$journal" | LC_ALL=C sort)
+[ "${recorded,,}" = "${copy,,}" ] ||
+    fail "the killed run's journal names the driver copy '$recorded', not $copy: $journal"
 e2e_log "killed in the driver step at attempt $caught, its copy: $copy"
+
+# The settle undoes the killed run and removes its copy, and no other.
+settle_log_names_the_copy() {
+    local log=$1
+    grep -qiF "Removing C:\\windows\\system32\\$copy" "$log" ||
+        fail "the log does not name the copy"
+    [ "$(grep -ciF 'Removing C:\windows\system32\vemopi' "$log")" = 1 ] ||
+        fail "the log names other driver copies: $(grep -iF 'system32\vemopi' "$log")"
+    grep -qF "The run that was cut off was undone" "$log" ||
+        fail "the settle did not undo the killed run"
+}
 
 if [ "$next" = uninstall ]; then
     e2e_launch "$folder\\_vlunins.exe" /S '/LOG=C:\settle.log'
     e2e_wait_exit 120 0
     e2e_wait_programs_ended 30
-    log=$WINEPREFIX/drive_c/settle.log
-    grep -qiF "Removing C:\\windows\\system32\\$copy" "$log" || fail "the log does not name the copy"
+    settle_log_names_the_copy "$WINEPREFIX/drive_c/settle.log"
     e2e_next_start
     [ -z "$(driver_files)" ] || fail "the system folder still holds $(driver_files | tr '\n' ' ')"
     [ ! -e "$target" ] || fail "the installation folder stays: $(ls -A "$target")"
@@ -78,8 +101,7 @@ fi
 after_kill=$(driver_files)
 install '/LOG=C:\settle.log'
 e2e_wait_exit 120 $((3010 % 256))
-log=$WINEPREFIX/drive_c/settle.log
-grep -qiF "Removing C:\\windows\\system32\\$copy" "$log" || fail "the log does not name the copy"
+settle_log_names_the_copy "$WINEPREFIX/drive_c/settle.log"
 [ "$(driver_files)" = "$after_kill" ] ||
     fail "the system folder holds $(driver_files | tr '\n' ' '), not $(echo "$after_kill" | tr '\n' ' ')"
 [ ! -e "$target/_vlunins.jnl" ] || fail "the journal stays"
