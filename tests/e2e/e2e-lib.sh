@@ -227,6 +227,52 @@ e2e_running() {
     [ ! -f "$E2E_DIR/setup.status" ]
 }
 
+# The copies of the pipe driver in the system folder, one name a line, sorted.
+e2e_driver_files() {
+    (cd "$WINEPREFIX/drive_c/windows/system32" && compgen -G 'vemopi*' || true) | LC_ALL=C sort
+}
+
+# Runs the command given (one that starts an installation with e2e_launch) again and again
+# until a kill -9 lands in its driver step: after its copy of the driver appeared in the system
+# folder and before its journal in TARGET (a host path) holds the commit record. The run is over
+# in a moment, so a kill may come too late, after the commit: that attempt is logged and another
+# made. Sets E2E_KILL_ATTEMPT, E2E_DRIVERS_BEFORE (the copies before the run that was killed) and
+# E2E_KILLED_JOURNAL (its journal, without CRs).
+#
+#   e2e_kill_in_driver_step TARGET COMMAND [ARGS...]
+e2e_kill_in_driver_step() {
+    local target=$1 attempt child
+    shift
+    for attempt in $(seq 1 15); do
+        E2E_DRIVERS_BEFORE=$(e2e_driver_files)
+        "$@"
+        # The program's process is the child of the launch (the Wine loader becomes it).
+        child=
+        for _ in $(seq 1 400); do
+            child=$(ps -o pid= --ppid "$E2E_PID" 2>/dev/null | head -1 | tr -d ' ')
+            [ -n "$child" ] && break
+        done
+        [ -n "$child" ] || fail "the setup's process is not found"
+        while e2e_running; do
+            if [ "$(e2e_driver_files)" != "$E2E_DRIVERS_BEFORE" ]; then
+                kill -9 "$child" 2>/dev/null || true
+                break
+            fi
+        done
+        for _ in $(seq 1 300); do e2e_running || break; sleep 0.1; done
+        E2E_PID=
+        [ -f "$target/_vlunins.jnl" ] || continue
+        E2E_KILLED_JOURNAL=$(tr -d '\r' <"$target/_vlunins.jnl")
+        if grep -qx C <<<"$E2E_KILLED_JOURNAL"; then
+            e2e_log "the kill at attempt $attempt came after the run had completed"
+            continue
+        fi
+        E2E_KILL_ATTEMPT=$attempt
+        return 0
+    done
+    fail "no kill landed in the driver step"
+}
+
 # Waits for setup.exe to end; its exit code must be 0, or the one given.
 e2e_wait_exit() {
     local timeout=${1:-30} expected=${2:-0}

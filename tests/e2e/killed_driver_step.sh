@@ -27,46 +27,16 @@ exe=$(e2e_winpath "$exe")
 install() {
     e2e_launch "$exe" /S "/D=$folder" /COMPONENTS=velmora,pipe "$@"
 }
-system=$WINEPREFIX/drive_c/windows/system32
-driver_files() {
-    (cd "$system" && compgen -G 'vemopi*' || true) | LC_ALL=C sort
-}
 
 install
 e2e_wait_exit 120 $((3010 % 256)) # Wine hands on the low 8 bits of the exit code
 target=$(e2e_host_path "$folder")
 
-caught=
-for attempt in $(seq 1 15); do
-    before=$(driver_files)
-    install
-    # The program's process is the child of the launch (the Wine loader becomes it).
-    child=
-    for _ in $(seq 1 400); do
-        child=$(ps -o pid= --ppid "$E2E_PID" 2>/dev/null | head -1 | tr -d ' ')
-        [ -n "$child" ] && break
-    done
-    [ -n "$child" ] || fail "the setup's process is not found"
-    while e2e_running; do
-        if [ "$(driver_files)" != "$before" ]; then
-            kill -9 "$child" 2>/dev/null || true
-            break
-        fi
-    done
-    for _ in $(seq 1 300); do e2e_running || break; sleep 0.1; done
-    E2E_PID=
-    if [ -f "$target/_vlunins.jnl" ]; then
-        journal=$(tr -d '\r' <"$target/_vlunins.jnl")
-        if grep -qx C <<<"$journal"; then
-            e2e_log "the kill at attempt $attempt came after the run had completed"
-            continue
-        fi
-        caught=$attempt
-        break
-    fi
-done
-[ -n "$caught" ] || fail "no kill landed in the driver step"
-copy=$(LC_ALL=C comm -13 <(echo "$before") <(driver_files))
+e2e_kill_in_driver_step "$target" install
+caught=$E2E_KILL_ATTEMPT
+before=$E2E_DRIVERS_BEFORE
+journal=$E2E_KILLED_JOURNAL
+copy=$(LC_ALL=C comm -13 <(echo "$before") <(e2e_driver_files))
 [ -n "$copy" ] || fail "the killed run made no copy of the driver"
 # The journal names the copy before it is made: a copy that appeared unrecorded is a fault of
 # the setup, one the settle could never find.
@@ -92,17 +62,17 @@ if [ "$next" = uninstall ]; then
     e2e_wait_programs_ended 30
     settle_log_names_the_copy "$WINEPREFIX/drive_c/settle.log"
     e2e_next_start
-    [ -z "$(driver_files)" ] || fail "the system folder still holds $(driver_files | tr '\n' ' ')"
+    [ -z "$(e2e_driver_files)" ] || fail "the system folder still holds $(e2e_driver_files | tr '\n' ' ')"
     [ ! -e "$target" ] || fail "the installation folder stays: $(ls -A "$target")"
     e2e_log "the uninstaller settled the killed run and left no driver copy"
     exit 0
 fi
 
-after_kill=$(driver_files)
+after_kill=$(e2e_driver_files)
 install '/LOG=C:\settle.log'
 e2e_wait_exit 120 $((3010 % 256))
 settle_log_names_the_copy "$WINEPREFIX/drive_c/settle.log"
-[ "$(driver_files)" = "$after_kill" ] ||
-    fail "the system folder holds $(driver_files | tr '\n' ' '), not $(echo "$after_kill" | tr '\n' ' ')"
+[ "$(e2e_driver_files)" = "$after_kill" ] ||
+    fail "the system folder holds $(e2e_driver_files | tr '\n' ' '), not $(echo "$after_kill" | tr '\n' ' ')"
 [ ! -e "$target/_vlunins.jnl" ] || fail "the journal stays"
 e2e_log "the settle removed the driver copy of the killed run; the next run's copy took its name"

@@ -3,7 +3,7 @@
 # the driver appears in the system folder, before the run is complete): every line the run wrote
 # is in the log, whole, and its last line is the step the run had reached, "Installing the Vemo
 # Pipe driver". The run is over in a moment, so the kill is tried again until it lands in that
-# step (the run's journal still in the folder shows that it did).
+# step (the run's journal still in the folder, without its commit record, shows that it did).
 #
 #   killed_log.sh SETUP PROBE LISTING FILES OUT nt|9x
 set -euo pipefail
@@ -15,39 +15,15 @@ folder='C:\Program Files\Velmora'
 e2e_fresh_prefix "killed-log-$family"
 e2e_family_setup "$family"
 exe=$(e2e_winpath "$E2E_FAMILY_SETUP")
-system=$WINEPREFIX/drive_c/windows/system32
 log=$WINEPREFIX/drive_c/killed.log
-driver_files() {
-    (cd "$system" && compgen -G 'vemopi*' || true) | LC_ALL=C sort
-}
 target=$(e2e_host_path "$folder")
 
-caught=
-for attempt in $(seq 1 15); do
+run() {
     rm -f "$log"
-    before=$(driver_files)
     e2e_launch "$exe" /S "/D=$folder" /COMPONENTS=velmora,pipe '/LOG=C:\killed.log'
-    # The program's process is the child of the launch (the Wine loader becomes it).
-    child=
-    for _ in $(seq 1 400); do
-        child=$(ps -o pid= --ppid "$E2E_PID" 2>/dev/null | head -1 | tr -d ' ')
-        [ -n "$child" ] && break
-    done
-    [ -n "$child" ] || fail "the setup's process is not found"
-    while e2e_running; do
-        if [ "$(driver_files)" != "$before" ]; then
-            kill -9 "$child" 2>/dev/null || true
-            break
-        fi
-    done
-    for _ in $(seq 1 300); do e2e_running || break; sleep 0.1; done
-    E2E_PID=
-    if [ -f "$target/_vlunins.jnl" ]; then
-        caught=$attempt
-        break
-    fi
-done
-[ -n "$caught" ] || fail "no kill landed in the driver step"
+}
+e2e_kill_in_driver_step "$target" run
+caught=$E2E_KILL_ATTEMPT
 e2e_log "killed in the driver step at attempt $caught"
 cp "$log" "$E2E_DIR/killed-$family.log"
 [ -s "$log" ] || fail "the log of the killed run is empty"
