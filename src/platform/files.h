@@ -65,6 +65,13 @@ class Files {
     virtual bool copyFile(const char* from, const char* to, bool failIfExists) = 0;  // CopyFileA
     virtual bool moveFile(const char* from, const char* to,
                           std::uint32_t flags) = 0;  // MoveFileExA
+    // NT family: every operation that waits for the next start with the file as its source
+    // (a pair of PendingFileRenameOperations under the Session Manager key, where
+    // MoveFileExA with kMoveFileDelayUntilReboot queues it) is taken off the list, whichever
+    // spelling of its folder the pair names. MoveFileExA(source, NULL, ...) is no way to do it:
+    // it queues a deletion besides. True when no pair names the file any more (no list at all
+    // included); false when the list could not be read or written back.
+    virtual bool cancelPendingRenames(const char* source) = 0;
     // MoveFileA: a rename that refuses an existing target (kErrorAlreadyExists); the file keeps
     // its contents, times and attributes. Both families have it, unlike MoveFileExA.
     virtual bool renameFile(const char* from, const char* to) = 0;

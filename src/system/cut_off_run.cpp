@@ -12,6 +12,7 @@
 #include "runtime/ascii_case.h"
 #include "runtime/path_characters.h"
 #include "runtime/paths.h"
+#include "runtime/windows_version.h"
 #include "system/pipe_driver_names.h"
 #include "system/registry_keys.h"
 
@@ -183,6 +184,23 @@ void NoteUndo(const OwnedList<RollbackStep>& steps, SettleNote note) {
     }
 }
 
+// NT family: what the run queued for the next start from a driver copy it made goes with the
+// copy, so that the system's list names no file that is gone, or a later copy of its name.
+void CancelReplacementsFromCopies(const OwnedList<RollbackStep>& steps, const FolderNames& names,
+                                  SettleNote note) {
+    if (!IsWindowsNT()) return;  // there the "wininit.ini" line is a step of its own
+    os::Files& files = os::files();
+    for (const auto* n = steps.head; n != nullptr; n = n->next) {
+        const RollbackStep& step = *n->item;
+        if (step.kind != RollbackStep::kMadeFile || !DriverCopy(step.path.get(), names) ||
+            files.findFile(step.path.get()))
+            continue;
+        if (!files.cancelPendingRenames(step.path.get()))
+            Note(note, "The replacement at the next start by %s could not be cancelled",
+                 step.path.get());
+    }
+}
+
 }  // namespace
 
 Settled SettleCutOffRun(const char* folder, SettleNote note, const char* running,
@@ -264,6 +282,7 @@ Settled SettleCutOffRun(const char* folder, SettleNote note, const char* running
         Note(note, "A kept file could not be put back; the journal %s stays", journal);
         return Settled::kLeft;
     }
+    CancelReplacementsFromCopies(steps, names, note);
     files.deleteFile(journal);
     RemoveMadeFolders(steps);  // the folder that held the journal among them
     Note(note, "The run that was cut off was undone%s", "");

@@ -104,12 +104,17 @@ bool ReplacesACopyFrom(const char* line, const char* source) {
     return IsPipeDriverName(LastComponent(destination), false);
 }
 
-// 95/98/Me family: the replacements at the next start that a reinstallation scheduled from
-// this copy ("<copy of the driver>=<this copy>" in the rename list of "wininit.ini") go with
-// it, so that no line names a file that is gone. Lines of other names stay as they are.
+// The replacements at the next start that a reinstallation scheduled from this copy go with
+// it, so that none names a file that is gone, or a later copy of the same name. NT family:
+// the system's pending operations from it. 95/98/Me family: the lines "<copy of the
+// driver>=<this copy>" in the rename list of "wininit.ini"; lines of other names stay.
 void ForgetReplacementsFrom(const char* path) {
+    if (IsWindowsNT()) {
+        os::files().cancelPendingRenames(path);
+        return;
+    }
     PathBuffer source;
-    if (IsWindowsNT() || !ShortDriverPath(path, source)) return;
+    if (!ShortDriverPath(path, source)) return;
     constexpr std::int32_t kSize = 32000;  // the most the profile functions exchange
     GrowArray<char> lines;
     GrowArray<char> kept;

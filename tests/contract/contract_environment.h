@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -23,6 +25,9 @@ class ContractEnvironment {
     // The platform reads names in the Japanese code page 932: the fake switches to it, the real
     // platform answers whether the system runs in it.
     virtual bool useJapaneseCodePage() = 0;
+    // The NT family's operations for the next start, in their order: the source and the target
+    // (empty for a deletion), as drive paths ("\??\" and the mark of a replacement dropped).
+    virtual std::vector<std::pair<std::string, std::string>> pendingRenames() const = 0;
 };
 
 // Installs the platform under test and makes the scratch folder.

@@ -129,6 +129,41 @@ TEST_F(DelayedReplacementContract, IsAcceptedAndMovesNothingNow) {
     EXPECT_TRUE(os::files().moveFile(path("absent.dll").c_str(), path("old.dll").c_str(), flags));
 }
 
+// Cancelling takes every pair from the file off the list, however its folder was spelled when
+// it was queued, and leaves the other pairs in their order.
+TEST_F(DelayedReplacementContract, CancellingTakesOnlyThePairsFromTheFile) {
+    ASSERT_TRUE(os::files().createFolder(path("Pending Renames").c_str()));
+    writeFile("Pending Renames\\new.dll", "new");
+    writeFile("old.dll", "old");
+    char shortFolder[kPathBufferSize];
+    const std::uint32_t n =
+        os::files().shortPath(path("Pending Renames").c_str(), shortFolder, sizeof shortFolder);
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, sizeof shortFolder);
+    const std::string longCopy = path("Pending Renames\\new.dll");
+    const std::string shortCopy = std::string(shortFolder) + "\\new.dll";
+    const std::string other = path("other.dll");
+    const auto before = env_->pendingRenames();
+    const std::uint32_t replace = os::kMoveFileReplaceExisting | os::kMoveFileDelayUntilReboot;
+    ASSERT_TRUE(os::files().moveFile(shortCopy.c_str(), path("old.dll").c_str(), replace));
+    ASSERT_TRUE(os::files().moveFile(other.c_str(), nullptr, os::kMoveFileDelayUntilReboot));
+    ASSERT_TRUE(os::files().moveFile(longCopy.c_str(), nullptr, os::kMoveFileDelayUntilReboot));
+    auto queued = before;
+    queued.insert(queued.end(), {{shortCopy, path("old.dll")}, {other, ""}, {longCopy, ""}});
+    ASSERT_EQ(env_->pendingRenames(), queued);
+
+    EXPECT_TRUE(os::files().cancelPendingRenames(longCopy.c_str()));
+    auto left = before;
+    left.emplace_back(other, "");
+    EXPECT_EQ(env_->pendingRenames(), left);
+    EXPECT_TRUE(os::files().findFile(longCopy.c_str()));  // the file itself stays
+    // A file that nothing waits for, and then the last pair: an empty list is no list.
+    EXPECT_TRUE(os::files().cancelPendingRenames(path("absent.dll").c_str()));
+    EXPECT_EQ(env_->pendingRenames(), left);
+    EXPECT_TRUE(os::files().cancelPendingRenames(other.c_str()));
+    EXPECT_EQ(env_->pendingRenames(), before);
+}
+
 TEST_F(SystemFolderContract, TheSystemDriveReportsItsFreeSpace) {
     os::DiskFreeSpace space;
     ASSERT_TRUE(os::files().diskFreeSpace("C:\\", space));

@@ -124,11 +124,14 @@ TEST_P(CodePageInstallation, InstallsIntoTheFolderAndUninstallsCleanly) {
     });
     ASSERT_NE(copy, after.files.end());
     after.files.erase(copy);
-    // In the 95/98/Me family the system deletes that copy at the next start.
+    // The system deletes that copy at the next start, and nothing else waits for it.
     if (!nt()) {
         std::vector<std::string>& renames = after.profiles["wininit.ini rename"];
         EXPECT_EQ(renames, std::vector<std::string>{"NUL=C:\\WINDOWS\\TEMP\\vlu1A2B.tmp"});
         renames.clear();
+    } else {
+        EXPECT_EQ(after.pending, std::vector<std::string>{"C:\\WINDOWS\\TEMP\\vlu1A2B.tmp -> "});
+        after.pending.clear();
     }
     EXPECT_EQ(after, before);
 }

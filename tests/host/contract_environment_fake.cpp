@@ -37,6 +37,10 @@ class FakeContractEnvironment final : public ContractEnvironment {
         return true;
     }
 
+    std::vector<std::pair<std::string, std::string>> pendingRenames() const override {
+        return fake_.files.pendingRenames;
+    }
+
   private:
     os::fake::FakePlatform fake_;
 };

@@ -103,9 +103,10 @@ struct Machine {
     std::vector<std::string> registry;
     std::vector<std::string> systemIni;
     std::vector<std::string> renames;  // "wininit.ini"'s, for the next start
+    std::vector<std::pair<std::string, std::string>> pending;  // the NT family's, for the same
     bool operator==(const Machine& o) const {
         return disk == o.disk && registry == o.registry && systemIni == o.systemIni &&
-               renames == o.renames;
+               renames == o.renames && pending == o.pending;
     }
 };
 
@@ -118,6 +119,7 @@ Machine Look(os::fake::FakePlatform& p) {
     DumpKey(p.registry, os::kHkeyCurrentUser, "", m.registry);
     m.systemIni = p.profiles.lines("system.ini", "drivers");
     m.renames = p.profiles.lines("wininit.ini", "rename");
+    m.pending = p.files.pendingRenames;
     return m;
 }
 
@@ -210,6 +212,7 @@ TEST_F(CutOffTest, ARunCutOffAtAnyCallIsSettledByTheNextToTheMachineBeforeIt) {
             EXPECT_EQ(now.systemIni, before.systemIni);
             // No replacement at the next start is left to name the driver copy that went.
             EXPECT_EQ(now.renames, before.renames);
+            EXPECT_EQ(now.pending, before.pending);
             if (!scenario.earlier) {
                 for (const auto& [entry, bytes] : Snapshot(p.files))
                     EXPECT_EQ(entry.find("\\Start Menu\\Programs\\Velmora"), std::string::npos)

@@ -241,6 +241,8 @@ std::set<std::string> Lines(const Machine& m) {
     for (const auto& [section, lines] : m.profiles)
         for (const std::string& line : lines)
             out.insert("ini " + section + ": " + line);
+    for (const std::string& p : m.pending)
+        out.insert("next start " + p);
     return out;
 }
 

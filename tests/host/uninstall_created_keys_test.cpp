@@ -43,7 +43,10 @@ class CreatedKeysTest : public UninstallTest {
     Machine withCopy(Machine m) const {
         m.files.push_back("WINDOWS\\TEMP\\vlu1A2B.tmp = the uninstaller");
         std::sort(m.files.begin(), m.files.end());
-        if (!nt()) m.profiles["wininit.ini rename"] = {"NUL=C:\\WINDOWS\\TEMP\\vlu1A2B.tmp"};
+        if (!nt())
+            m.profiles["wininit.ini rename"] = {"NUL=C:\\WINDOWS\\TEMP\\vlu1A2B.tmp"};
+        else
+            m.pending.push_back("C:\\WINDOWS\\TEMP\\vlu1A2B.tmp -> ");
         return m;
     }
 };

@@ -245,6 +245,32 @@ TEST_F(DriverRemovalTest, NoReplacementAtTheNextStartNamesACopyThatIsGone) {
     }
 }
 
+// NT: the same for the system's pending operations, which the reinstallation queued with the
+// short form of the system folder and the uninstaller names in its long form.
+TEST_F(DriverRemovalTest, NoPendingReplacementNamesACopyThatIsGone) {
+    using Renames = std::vector<std::pair<std::string, std::string>>;
+    const Renames others = {{"C:\\NEW.DLL", "C:\\OTHER.DLL"}, {"C:\\OLD.DLL", ""}};
+    fake.files.systemFolder = "C:\\WINDOWS\\System Files";
+    fake.files.makeFolder(fake.files.systemFolder);
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "the earlier copy in use" : "nothing in use");
+        install();
+        fake.files.pendingRenames = others;
+        install();
+        ASSERT_EQ(fake.files.pendingRenames.size(), 3u);
+        ASSERT_EQ(fake.files.pendingRenames[2].first, "C:\\WINDOWS\\SYSTEM~1\\vemopi00.dll");
+        fake.files.setInUse(driver(), loaded);
+        removeDriver();
+        EXPECT_FALSE(fake.files.exists(driver("vemopi00.dll")));
+        Renames expected = others;
+        if (loaded) expected.emplace_back(driver(), "");
+        EXPECT_EQ(fake.files.pendingRenames, expected);
+        fake.files.setInUse(driver(), false);
+        fake.files.deleteFile(driver().c_str());
+        fake.files.pendingRenames.clear();
+    }
+}
+
 // A driver file that a program holds open without sharing cannot be read: it cannot be told
 // to be the driver. Nothing of the driver goes, so that the driver stays whole for a later run,
 // which removes it once the file can be read.

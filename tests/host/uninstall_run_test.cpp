@@ -14,10 +14,12 @@ using UninstallRunTest = UninstallTest;
 
 constexpr const char* kCopy = "C:\\WINDOWS\\TEMP\\vlu1A2B.tmp";
 
-// The machine as it was, plus what only the next start takes away: the finisher's copy.
-Machine WithFinisherCopy(Machine m) {
+// The machine as it was, plus what only the next start takes away: the finisher's copy, and on
+// the NT family the system's deletion of it (the other family's is a line of wininit.ini).
+Machine WithFinisherCopy(Machine m, bool ntFamily = true) {
     m.files.push_back("WINDOWS\\TEMP\\vlu1A2B.tmp = the uninstaller");
     std::sort(m.files.begin(), m.files.end());
+    if (ntFamily) m.pending.push_back(std::string(kCopy) + " -> ");
     return m;
 }
 
@@ -53,7 +55,7 @@ TEST_F(UninstallRunTest, OnThe9xFamilyTheCopyGoesThroughWininit) {
     install();
     EXPECT_EQ(uninstall(), kUninstallDone);
     finish();
-    Machine expected = WithFinisherCopy(before);
+    Machine expected = WithFinisherCopy(before, false);
     expected.profiles["wininit.ini rename"] = {"NUL=C:\\WINDOWS\\TEMP\\vlu1A2B.tmp"};
     EXPECT_EQ(machine(), expected);
     EXPECT_TRUE(fake.files.pendingRenames.empty());
@@ -264,7 +266,7 @@ TEST_F(HeldDriverTest, OnTheNtFamily) {
 
 TEST_F(HeldDriverTest, OnThe9xFamily) {
     use9x();
-    Machine expected = WithFinisherCopy(machine());
+    Machine expected = WithFinisherCopy(machine(), false);
     expected.profiles["wininit.ini rename"] = {"NUL=C:\\WINDOWS\\TEMP\\vlu1A2B.tmp"};
     uninstallTwice("vemopipe.drv", hklm, expected);
 }

@@ -174,6 +174,7 @@ TEST_F(SafetyTest, StartedByItsShortPathItRemovesEverything) {
     Machine expected = before;
     expected.files.push_back("WINDOWS\\TEMP\\vlu1A2B.tmp = the uninstaller");
     std::sort(expected.files.begin(), expected.files.end());
+    expected.pending.push_back("C:\\WINDOWS\\TEMP\\vlu1A2B.tmp -> ");
     EXPECT_EQ(machine(), expected);
 }
 
@@ -284,6 +285,7 @@ TEST_F(SafetyTest, WhatCannotGoNowStaysInTheLogAndASecondRunFinishes) {
     Machine expected = before;
     expected.files.push_back("WINDOWS\\TEMP\\vlu1A2B.tmp = the uninstaller");
     std::sort(expected.files.begin(), expected.files.end());
+    expected.pending.push_back("C:\\WINDOWS\\TEMP\\vlu1A2B.tmp -> ");
     EXPECT_EQ(machine(), expected);
 }
 

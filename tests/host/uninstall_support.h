@@ -30,8 +30,11 @@ struct Machine {
     std::vector<std::string> files;
     std::vector<std::string> registry;
     std::map<std::string, std::vector<std::string>> profiles;
+    // The NT family's operations for the next start, as "source -> target".
+    std::vector<std::string> pending;
     bool operator==(const Machine& o) const {
-        return files == o.files && registry == o.registry && profiles == o.profiles;
+        return files == o.files && registry == o.registry && profiles == o.profiles &&
+               pending == o.pending;
     }
 };
 
@@ -43,6 +46,8 @@ inline std::ostream& operator<<(std::ostream& out, const Machine& m) {
     for (const auto& [section, lines] : m.profiles)
         for (const auto& line : lines)
             out << "\n  ini  " << section << ": " << line;
+    for (const auto& p : m.pending)
+        out << "\n  next start " << p;
     return out;
 }
 
@@ -168,6 +173,8 @@ class UninstallTest : public FakeTest {
         for (const char* file : {"system.ini", "wininit.ini"})
             for (const char* section : {"boot", "drivers", "rename"})
                 m.profiles[std::string(file) + " " + section] = fake.profiles.lines(file, section);
+        for (const auto& [from, to] : fake.files.pendingRenames)
+            m.pending.push_back(from + " -> " + to);
         return m;
     }
 

@@ -12,9 +12,11 @@ namespace {
 
 constexpr char kLog[] = "C:\\u.log";
 
+// The finisher's copy, and the system's deletion of it at the next start.
 Machine WithFinisherCopy(Machine m) {
     m.files.push_back("WINDOWS\\TEMP\\vlu1A2B.tmp = the uninstaller");
     std::sort(m.files.begin(), m.files.end());
+    m.pending.push_back("C:\\WINDOWS\\TEMP\\vlu1A2B.tmp -> ");
     return m;
 }
 

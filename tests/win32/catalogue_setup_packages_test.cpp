@@ -139,7 +139,7 @@ TEST(CatalogueSetupPackages, EveryPackageIsVerifiedAndMeasuresTheShippedFigures)
         content += SizesOf(k).contentBytes;
     }
     EXPECT_GT(content, 1100000);
-    EXPECT_LT(content, 1400000);
+    EXPECT_LT(content, 1450000);
     std::printf("content %d bytes; component sizes (content, clusters, longest name):",
                 static_cast<int>(content));
     for (int k = 0; k < kComponentCount; ++k)

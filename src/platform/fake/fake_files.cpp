@@ -244,6 +244,20 @@ bool FakeFiles::moveFile(const char* from, const char* to, std::uint32_t flags) 
     return renameHost(source, target);
 }
 
+bool FakeFiles::cancelPendingRenames(const char* source) {
+    if (injected("cancelPendingRenames", source)) return false;
+    std::string wanted;
+    if (std::uint32_t error = resolve(source, wanted)) return fail(error);
+    // Short and long names of the folders resolve alike, as the system's start-up opens them.
+    const auto namesTheFile = [&](const std::pair<std::string, std::string>& rename) {
+        std::string host;
+        return resolve(rename.first, host) == 0 && Lower(host) == Lower(wanted);
+    };
+    pendingRenames.erase(std::remove_if(pendingRenames.begin(), pendingRenames.end(), namesTheFile),
+                         pendingRenames.end());
+    return true;
+}
+
 bool FakeFiles::renameFile(const char* from, const char* to) {
     if (injected("renameFile", from)) return false;
     std::string source, target;

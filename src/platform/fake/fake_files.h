@@ -38,6 +38,7 @@ class FakeFiles final : public Files {
     bool findFile(const char* path) override;
     bool copyFile(const char* from, const char* to, bool failIfExists) override;
     bool moveFile(const char* from, const char* to, std::uint32_t flags) override;
+    bool cancelPendingRenames(const char* source) override;
     bool renameFile(const char* from, const char* to) override;
     std::uint32_t shortPath(const char* path, char* out, std::uint32_t capacity) override;
     std::uint32_t systemDirectory(char* out, std::uint32_t capacity) override;

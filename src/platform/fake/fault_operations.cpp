@@ -11,6 +11,7 @@ namespace {
 const char* const kOperations[] = {
     "allocate",
     "browseForFolder",
+    "cancelPendingRenames",
     "closeHandle",
     "closeStream",
     "copyFile",

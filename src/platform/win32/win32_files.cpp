@@ -11,6 +11,7 @@
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_last_error.h"
 #include "platform/win32/win32_objects.h"
+#include "platform/win32/win32_pending_renames.h"
 
 namespace vl::os {
 
@@ -275,6 +276,9 @@ class Win32Files final : public Files {
     }
     bool moveFile(const char* from, const char* to, std::uint32_t flags) override {
         return MoveFileExA(from, to, flags);
+    }
+    bool cancelPendingRenames(const char* source) override {
+        return CancelPendingRenames(*this, source);
     }
     bool renameFile(const char* from, const char* to) override { return MoveFileA(from, to); }
 
