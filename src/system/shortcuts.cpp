@@ -52,9 +52,17 @@ int CreateShortcut(const char* linkFolder, const char* linkFile, const char* bas
     // do: a run cut off while the shell writes the new one gets it back.
     RollbackList& changes = TheUninstallLog().changes;
     PathBuffer kept;
-    if (KeepAside(link, linkFolder, changes, kept) == KeepResult::kRefused) return 0;
-    if (!changes.madeLink(link)) return 0;
-    return os::shell().createShortcut(link, target) ? 1 : 0;
+    const KeepResult earlier = KeepAside(link, linkFolder, changes, kept);
+    if (earlier == KeepResult::kRefused) return 0;
+    if (changes.madeLink(link) && os::shell().createShortcut(link, target)) return 1;
+    // The run ends here and completes, which would delete the earlier shortcut with the other
+    // kept files: it goes back to its name now (a cut-off in between leaves it kept, and the
+    // settle puts it back).
+    if (earlier == KeepResult::kKept) {
+        os::files().deleteFile(link);
+        os::files().renameFile(kept, link);
+    }
+    return 0;
 }
 
 int CreateStartMenuShortcuts() {

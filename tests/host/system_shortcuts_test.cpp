@@ -66,6 +66,19 @@ TEST_F(ShortcutTest, TheFirstFailingShortcutEndsTheRunAndTheEarlierOnesStay) {
     EXPECT_EQ(fake.files.tree(folder()), std::vector<std::string>{"Velmora.lnk"});
 }
 
+// The run ends with the failure and completes: the earlier shortcut must not go with the kept
+// files.
+TEST_F(ShortcutTest, AnEarlierShortcutStaysWhenItsReplacementCannotBeMade) {
+    ASSERT_EQ(CreateStartMenuShortcuts(), 1);
+    TheUninstallLog().commit();
+    fake.files.writeFile(folder() + "\\Velmora Help.lnk", "an earlier help shortcut");
+    fake.faults.failNth("createShortcut", 2, os::kErrorAccessDenied);
+    EXPECT_EQ(CreateStartMenuShortcuts(), 0);
+    TheUninstallLog().commit();
+    EXPECT_EQ(fake.files.readFile(folder() + "\\Velmora Help.lnk"), "an earlier help shortcut");
+    EXPECT_EQ(fake.files.tree(folder()).size(), 5u);
+}
+
 TEST_F(ShortcutTest, FailuresBeforeTheShortcutsCreateNone) {
     for (const char* op : {"programsFolder", "createFolder"}) {
         SCOPED_TRACE(op);
