@@ -101,8 +101,11 @@ class ManifestReader {
         const int line = LineOf(package);
         onlyKeys(package, {"id", "time", "folders", "file"}, "a package");
         const toml::node* idNode = package.get("id");
-        if (idNode == nullptr || !idNode->is_integer() || idNode->as_integer()->get() < 0) {
-            add(idNode ? LineOf(*idNode) : line, "a package needs a whole-number id");
+        // A package is a resource of that number: 1 to 65535.
+        if (idNode == nullptr || !idNode->is_integer() || idNode->as_integer()->get() < 1 ||
+            idNode->as_integer()->get() > 65535) {
+            add(idNode ? LineOf(*idNode) : line,
+                "a package needs a whole-number id from 1 to 65535");
             return;
         }
         const std::int64_t id = idNode->as_integer()->get();
