@@ -48,6 +48,8 @@ cases=(
     "manifest.toml|s/id = 600/id = 500/|manifest.toml:41: package 500 is listed twice (first at line 35)"
     "manifest.toml|s/id = 600/id = 70000/|manifest.toml:41: a package needs a whole-number id from 1 to 65535"
     "manifest.toml|s/id = 600/id = 0/|manifest.toml:41: a package needs a whole-number id from 1 to 65535"
+    "manifest.toml|s/folders = \\['Docs'\\]/folders = ['Docs\\\\Old']/|manifest.toml:54: the folder 'Docs\\Old' needs its parent 'Docs' listed before it"
+    "manifest.toml|s/folders = \\['Docs'\\]/folders = []/|manifest.toml:57: the file 'Docs\\Licence.txt' needs its folder 'Docs' among the package's folders"
     "manifest.toml|s/^time = .*/time = 2005-06-01 12:00:00/|manifest.toml:2: the build reads times as 2003-04-07T02:21:00Z"
     "manifest.toml|s/'programs\/_tbunins.exe'/'text\/_tbunins.exe'/|manifest.toml:48: '_tbunins.exe' is the uninstaller's name: only package 1000 installs it, from 'programs/_tbunins.exe' (the project's own uninstaller)"
     "manifest.toml|s/'programs\/_tbunins.exe'/'text\/_tbunins.exe'/|product.json:42: package 1000 does not install '_tbunins.exe' from 'programs/_tbunins.exe', the project's own uninstaller"

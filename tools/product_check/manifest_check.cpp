@@ -118,16 +118,23 @@ class ManifestReader {
         ManifestPackage& out = manifest_.packages[id];
         out.line = LineOf(*idNode);
         const bool packageTime = package.contains("time") && checkTime(*package.get("time"));
-        std::set<std::string> names;  // in capitals: the file system ignores ASCII case
-        if (const toml::node* folders = package.get("folders")) {
-            if (!folders->is_array()) {
-                add(LineOf(*folders), "folders is a list of strings");
+        std::set<std::string> names;    // in capitals: the file system ignores ASCII case
+        std::set<std::string> folders;  // the same, of the folders alone
+        if (const toml::node* list = package.get("folders")) {
+            if (!list->is_array()) {
+                add(LineOf(*list), "folders is a list of strings");
             } else {
-                for (const toml::node& folder : *folders->as_array()) {
+                for (const toml::node& folder : *list->as_array()) {
                     std::string name;
                     if (readString(&folder, "folders", name)) {
                         checkName(name, LineOf(folder), "folder");
+                        // The package makes its folders in list order, each in its parent.
+                        const std::string parent = ParentOf(name);
+                        if (!parent.empty() && folders.count(UpperAsciiCopy(parent)) == 0)
+                            add(LineOf(folder), "the folder '" + name + "' needs its parent '" +
+                                                    parent + "' listed before it");
                         names.insert(UpperAsciiCopy(name));
+                        folders.insert(UpperAsciiCopy(name));
                     }
                 }
             }
@@ -152,11 +159,21 @@ class ManifestReader {
             if (!hasName) continue;
             const int nameLine = LineOf(*file.get("name"));
             checkName(entry.name, nameLine, "file");
+            const std::string parent = ParentOf(entry.name);
+            if (!parent.empty() && folders.count(UpperAsciiCopy(parent)) == 0)
+                add(nameLine, "the file '" + entry.name + "' needs its folder '" + parent +
+                                  "' among the package's folders");
             if (!names.insert(UpperAsciiCopy(entry.name)).second)
                 add(nameLine,
                     "package " + std::to_string(id) + " names '" + entry.name + "' twice");
             out.files.push_back(entry);
         }
+    }
+
+    // The path's folder: what comes before its last '\\' (names are printable ASCII here).
+    static std::string ParentOf(const std::string& path) {
+        const std::size_t last = path.rfind('\\');
+        return last == std::string::npos ? std::string() : path.substr(0, last);
     }
 
     static std::string UpperAsciiCopy(std::string text) {
