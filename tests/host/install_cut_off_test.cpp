@@ -128,6 +128,17 @@ void Note(const char* text) {
     Notes.push_back(text);
 }
 
+// The journal a cut-off run left in the folder: its first line, then a record a line; a torn
+// last record (the run cut off while writing it) has no line end.
+void WriteJournal(os::fake::FakePlatform& p, const std::string& folder,
+                  const std::vector<std::string>& records, bool lastRecordTorn = false) {
+    std::string text = "Velmora run journal\n";
+    for (const std::string& record : records)
+        text += record + "\n";
+    if (lastRecordTorn && !records.empty()) text.pop_back();
+    p.files.writeFile(folder + "\\" + kRunJournalName, text);
+}
+
 // A reporter that keeps the steps, as the log of an unattended run does.
 class NoteSteps final : public Reporter {
   public:
@@ -323,34 +334,13 @@ TEST_F(CutOffTest, OnlyStepsOfTheFolderAreSettled) {
     fake.files.writeFile(t + "\\_vlk0001.tmp", "the user's");
     fake.files.makeFolder(t + "\\Empty");
     fake.files.makeFolder("C:\\Other");
-    fake.files.writeFile(t + "\\" + kRunJournalName,
-                         "Velmora run journal\n"
-                         "D C:\\Other\n"
-                         "D " +
-                             t +
-                             "\\Empty\n"
-                             "F " +
-                             t +
-                             "\\made.txt\n"
-                             "F C:\\elsewhere.txt\n"
-                             "F " +
-                             t +
-                             "\\..\\elsewhere.txt\n"
-                             "F " +
-                             sys +
-                             "\\vemopi03.dll\n"
-                             "F " +
-                             sys +
-                             "\\other.dll\n"
-                             "K " +
-                             t + "\\kept.vmd|" + t +
-                             "\\_vlk0001.tmp\n"
-                             "F " +
-                             t +
-                             "\\kept.vmd\n"
-                             "X what no run writes\n"
-                             "F " +
-                             t + "\\cut.txt");
+    WriteJournal(
+        fake, t,
+        {"D C:\\Other", "D " + t + "\\Empty", "F " + t + "\\made.txt", "F C:\\elsewhere.txt",
+         "F " + t + "\\..\\elsewhere.txt", "F " + sys + "\\vemopi03.dll",
+         "F " + sys + "\\other.dll", "K " + t + "\\kept.vmd|" + t + "\\_vlk0001.tmp",
+         "F " + t + "\\kept.vmd", "X what no run writes", "F " + t + "\\cut.txt"},
+        true);
     Notes.clear();
     EXPECT_EQ(SettleCutOffRun(t.c_str(), Note), Settled::kUndone);
     EXPECT_EQ(fake.files.tree(t), (std::vector<std::string>{"cut.txt", "kept.vmd", "new.vmd"}));
@@ -382,33 +372,15 @@ TEST_F(CutOffTest, OutsideTheFolderOnlyTheProductsOwnEntriesAreUndone) {
     fake.files.writeFile(menu + "\\Velmora.lnk", "link");
     fake.files.writeFile(menu + "\\Other.lnk", "link");
     fake.files.writeFile(menu + "\\..\\Velmora.lnk", "link");
-    fake.files.writeFile(t + "\\" + kRunJournalName,
-                         "Velmora run journal\n"
-                         "Y HKLM\\SOFTWARE\\Kestrin\\Velmora\\Sub\n"
-                         "Y HKLM\\" +
-                             std::string(kAppPath) +
-                             "\n"
-                             "W HKLM\\SOFTWARE\\Kestrin\\Velmora|Earlier|1:626F746800\n"
-                             "V HKLM\\" +
-                             std::string(kAppPath) +
-                             "|Path\n"
-                             "V HKLM\\" +
-                             run +
-                             "|vl\n"
-                             "Y HKLM\\" +
-                             run +
-                             "\n"
-                             "W HKLM\\SOFTWARE\\Kestrin\\Velmora\\..\\..\\Other|x|1:00\n"
-                             "I system.ini [drivers]|MIDIVelmora\n"
-                             "I system.ini [drivers]|wave\n"
-                             "L " +
-                             menu +
-                             "\\Velmora.lnk\n"
-                             "L " +
-                             menu +
-                             "\\Other.lnk\n"
-                             "L " +
-                             menu + "\\..\\Velmora.lnk\n");
+    const std::string appPath = kAppPath;
+    WriteJournal(fake, t,
+                 {"Y HKLM\\SOFTWARE\\Kestrin\\Velmora\\Sub", "Y HKLM\\" + appPath,
+                  "W HKLM\\SOFTWARE\\Kestrin\\Velmora|Earlier|1:626F746800",
+                  "V HKLM\\" + appPath + "|Path", "V HKLM\\" + run + "|vl", "Y HKLM\\" + run,
+                  "W HKLM\\SOFTWARE\\Kestrin\\Velmora\\..\\..\\Other|x|1:00",
+                  "I system.ini [drivers]|MIDIVelmora", "I system.ini [drivers]|wave",
+                  "L " + menu + "\\Velmora.lnk", "L " + menu + "\\Other.lnk",
+                  "L " + menu + "\\..\\Velmora.lnk"});
     os::RegKey made = 0;
     ASSERT_EQ(fake.registry.createKey(hklm, (std::string(kProduct) + "\\Sub").c_str(), made), 0);
     fake.registry.closeKey(made);
@@ -430,15 +402,8 @@ TEST_F(CutOffTest, ACommittedRunIsFinishedNotUndone) {
     const std::string t = "C:\\Velmora";
     fake.files.writeFile(t + "\\kept.vmd", "new");
     fake.files.writeFile(t + "\\_vlk0001.tmp", "old");
-    fake.files.writeFile(t + "\\" + kRunJournalName,
-                         "Velmora run journal\n"
-                         "K " +
-                             t + "\\kept.vmd|" + t +
-                             "\\_vlk0001.tmp\n"
-                             "F " +
-                             t +
-                             "\\kept.vmd\n"
-                             "C\n");
+    WriteJournal(fake, t,
+                 {"K " + t + "\\kept.vmd|" + t + "\\_vlk0001.tmp", "F " + t + "\\kept.vmd", "C"});
     EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kFinished);
     EXPECT_EQ(fake.files.tree(t), std::vector<std::string>{"kept.vmd"});
     EXPECT_EQ(fake.files.readFile(t + "\\kept.vmd"), "new");
@@ -455,16 +420,9 @@ TEST_F(CutOffTest, TheRunningProgramStaysAndItsEarlierCopyGoes) {
         fake.files.writeFile(program, "new");
         fake.files.writeFile(t + "\\_vlk0001.tmp", "old");
         fake.files.writeFile(t + "\\made.txt", "x");
-        fake.files.writeFile(t + "\\" + kRunJournalName,
-                             "Velmora run journal\n"
-                             "F " +
-                                 t +
-                                 "\\made.txt\n"
-                                 "K " +
-                                 program + "|" + t +
-                                 "\\_vlk0001.tmp\n"
-                                 "F " +
-                                 program + "\n");
+        WriteJournal(
+            fake, t,
+            {"F " + t + "\\made.txt", "K " + program + "|" + t + "\\_vlk0001.tmp", "F " + program});
         EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr, uninstaller ? program.c_str() : nullptr),
                   Settled::kUndone);
         EXPECT_EQ(fake.files.tree(t), std::vector<std::string>{"_vlunins.exe"});
@@ -483,16 +441,8 @@ TEST_F(CutOffTest, ASettleReadsTheJournalByCharacter) {
     fake.files.makeFolder(t + "\\" + po);
     fake.files.writeFile(module, "new");
     fake.files.writeFile(t + "\\_vlk0001.tmp", "the user's");
-    fake.files.writeFile(t + "\\" + kRunJournalName,
-                         "Velmora run journal\n"
-                         "D " +
-                             t + "\\" + po +
-                             "\n"
-                             "K " +
-                             module + "|" + t +
-                             "\\_vlk0001.tmp\n"
-                             "F " +
-                             module + "\n");
+    WriteJournal(fake, t,
+                 {"D " + t + "\\" + po, "K " + module + "|" + t + "\\_vlk0001.tmp", "F " + module});
     EXPECT_EQ(SettleCutOffRun(t.c_str(), nullptr), Settled::kUndone);
     EXPECT_EQ(fake.files.readFile(module), "the user's");
     EXPECT_FALSE(fake.files.exists(t + "\\_vlk0001.tmp"));
